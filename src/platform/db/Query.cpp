@@ -1,0 +1,409 @@
+#include "Query.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Driver.h"
+#include "FormatSettings.h"
+#include "ParamParser.h"
+#include "sqlite/OracleDate.h"
+#include <cmath>
+
+namespace db {
+
+namespace {
+const QVariant& nullValue()
+{
+    static const QVariant v;
+    return v;
+}
+} // namespace
+
+// ---- Field ---------------------------------------------------------------------------------
+
+const QString& Field::name() const { return q_->fields_.at(index_).name; }
+FieldType Field::type() const { return q_->fields_.at(index_).type; }
+const QVariant& Field::value() const { return q_->currentValue(index_); }
+bool Field::isNull() const { return value().isNull(); }
+QVariant Field::asVariant() const { return value(); }
+
+QString Field::asString() const
+{
+    const QVariant& v = value();
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return FormatSettings::floatToText(v.toDouble());
+    case QMetaType::QDateTime:
+        return FormatSettings::dateTimeToText(v.toDateTime());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+double Field::asFloat() const
+{
+    const QVariant& v = value();
+    if (v.isNull())
+        return 0.0;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toDouble();
+    case QMetaType::QDateTime:
+        return sqlite::toDayCount(v.toDateTime());
+    default: {
+        double d = 0;
+        if (!FormatSettings::textToFloat(v.toString(), d))
+            throw DbError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return d;
+    }
+    }
+}
+
+qint32 Field::asInteger() const
+{
+    const QVariant& v = value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return static_cast<qint32>(v.toLongLong());
+    if (v.typeId() == QMetaType::Double)
+        return static_cast<qint32>(std::llround(v.toDouble()));
+    bool ok = false;
+    const qint32 i = v.toString().trimmed().toInt(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    return i;
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant& v = value();
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        // A computed date (SYSDATE, TRUNC(date)) arrives as the engine's day count.
+        return sqlite::fromDayCount(v.toDouble());
+    default: {
+        const QDateTime dt = QDateTime::fromString(v.toString(), FormatSettings::shortDateFormat());
+        if (!dt.isValid())
+            throw DbError(QStringLiteral("'%1' is not a valid date").arg(v.toString()));
+        return dt;
+    }
+    }
+}
+
+// ---- Query ---------------------------------------------------------------------------------
+
+Query::Query(const QString& databaseName) : databaseName_(databaseName) {}
+
+Query::~Query()
+{
+    close();
+}
+
+QString Query::text() const { return lines_.join(QLatin1Char('\n')); }
+
+void Query::textChanged()
+{
+    close();
+    paramsParsed_ = false;
+}
+
+void Query::addLine(const QString& line)
+{
+    textChanged();
+    lines_.append(line);
+}
+
+void Query::setText(const QString& text)
+{
+    textChanged();
+    lines_ = text.split(QLatin1Char('\n'));
+    for (QString& l : lines_)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+}
+
+void Query::clear()
+{
+    textChanged();
+    lines_.clear();
+}
+
+void Query::parseParams()
+{
+    if (paramsParsed_)
+        return;
+    // Values survive a text change for the names that remain.
+    std::vector<Param> old = std::move(params_);
+    params_.clear();
+    for (const ParamPlace& place : findParamPlaces(text())) {
+        bool seen = false;
+        for (const Param& p : params_)
+            if (p.name.compare(place.name, Qt::CaseInsensitive) == 0)
+                seen = true;
+        if (seen)
+            continue;
+        Param p;
+        p.name = place.name;
+        for (const Param& o : old)
+            if (o.name.compare(place.name, Qt::CaseInsensitive) == 0) {
+                p.type = o.type;
+                p.value = o.value;
+                p.bound = o.bound;
+            }
+        params_.push_back(std::move(p));
+    }
+    paramsParsed_ = true;
+}
+
+const std::vector<Param>& Query::params() const
+{
+    const_cast<Query*>(this)->parseParams();
+    return params_;
+}
+
+Param& Query::paramByName(const QString& name)
+{
+    parseParams();
+    for (Param& p : params_)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+void Query::setString(const QString& name, const QString& value)
+{
+    Param& p = paramByName(name);
+    p.type = ParamType::String;
+    p.value = value;
+    p.bound = true;
+}
+
+void Query::setFloat(const QString& name, double value)
+{
+    Param& p = paramByName(name);
+    p.type = ParamType::Float;
+    p.value = value;
+    p.bound = true;
+}
+
+void Query::setDate(const QString& name, const QDateTime& value)
+{
+    Param& p = paramByName(name);
+    p.type = ParamType::Date;
+    p.value = value.isValid() ? QVariant(value) : QVariant();
+    p.bound = true;
+}
+
+void Query::setNull(const QString& name, ParamType type)
+{
+    Param& p = paramByName(name);
+    p.type = type;
+    p.value = QVariant();
+    p.bound = true;
+}
+
+std::vector<BindValue> Query::bindValues() const
+{
+    std::vector<BindValue> binds;
+    for (const Param& p : params()) {
+        if (!p.bound)
+            throw DbError(QStringLiteral("No value for parameter '%1'").arg(p.name));
+        binds.push_back({p.name.toLower(), p.type, p.value});
+    }
+    return binds;
+}
+
+Database& Query::database() const
+{
+    Database* d = Database::find(databaseName_);
+    if (!d)
+        throw DbError(QStringLiteral("Unknown database: %1").arg(databaseName_));
+    return *d;
+}
+
+void Query::open()
+{
+    close();
+    Database& d = database();
+    const std::vector<BindValue> binds = bindValues();
+    Connection& conn = d.connection();
+    bool ok = false;
+    const int rowset = d.param(QStringLiteral("ROWSET SIZE")).trimmed().toInt(&ok);
+    rowsetSize_ = ok && rowset > 0 ? rowset : 20;
+
+    cursor_ = conn.open(text(), binds);
+    fields_ = cursor_->fields();
+    db_ = &d;
+    d.attach(this);
+    open_ = true;
+    try {
+        fetchMore(rowsetSize_);
+    } catch (...) {
+        close();
+        throw;
+    }
+    cur_ = rows_.empty() ? -1 : 0;
+    eof_ = rows_.empty();
+    bof_ = true;
+}
+
+void Query::execute()
+{
+    close();
+    Database& d = database();
+    const std::vector<BindValue> binds = bindValues();
+    d.connection().execute(text(), binds);
+}
+
+void Query::close()
+{
+    cursor_.reset();
+    rows_.clear();
+    fields_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    open_ = false;
+    if (db_) {
+        db_->detach(this);
+        db_ = nullptr;
+    }
+}
+
+bool Query::fetchMore(int wanted)
+{
+    if (!cursor_)
+        return false;
+    const size_t before = rows_.size();
+    rows_.reserve(before + wanted);
+    for (int i = 0; i < wanted; ++i) {
+        Row row;
+        if (!cursor_->fetch(row)) {
+            cursor_.reset();   // statement done: release it now
+            break;
+        }
+        rows_.push_back(std::move(row));
+    }
+    return rows_.size() > before;
+}
+
+void Query::fetchAll()
+{
+    while (cursor_)
+        fetchMore(rowsetSize_ * 50);
+}
+
+bool Query::isEmpty() const { return rows_.empty(); }
+
+bool Query::eof() const { return eof_; }
+
+void Query::first()
+{
+    if (!open_)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    cur_ = rows_.empty() ? -1 : 0;
+    eof_ = rows_.empty();
+    bof_ = true;
+}
+
+void Query::next()
+{
+    if (!open_)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (cur_ + 1 >= static_cast<int>(rows_.size()))
+        fetchMore(rowsetSize_);
+    if (cur_ + 1 < static_cast<int>(rows_.size())) {
+        ++cur_;
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Query::prior()
+{
+    if (!open_)
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    eof_ = rows_.empty();
+    if (cur_ > 0)
+        --cur_;
+    else
+        bof_ = true;
+}
+
+bool Query::moveTo(int row)
+{
+    if (!open_ || row < 0)
+        return false;
+    while (row >= static_cast<int>(rows_.size()) && fetchMore(rowsetSize_)) {
+    }
+    if (row >= static_cast<int>(rows_.size()))
+        return false;
+    cur_ = row;
+    eof_ = false;
+    bof_ = row == 0;
+    return true;
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < static_cast<int>(fields_.size()); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field Query::fieldByName(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return Field(this, i);
+}
+
+Field Query::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw DbError(QStringLiteral("Field index out of range: %1").arg(index));
+    return Field(this, index);
+}
+
+const QVariant& Query::currentValue(int index) const
+{
+    if (cur_ < 0 || cur_ >= static_cast<int>(rows_.size()))
+        return nullValue();
+    return rows_[cur_].at(index);
+}
+
+const QVariant& Query::value(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return nullValue();
+    return rows_[row][fieldIndex];
+}
+
+void Query::setValue(int row, int fieldIndex, const QVariant& value)
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+        throw DbError(QStringLiteral("Row or field out of range"));
+    rows_[row][fieldIndex] = value;
+}
+
+void Query::setFieldValue(const QString& name, const QVariant& value)
+{
+    if (cur_ < 0)
+        throw DbError(QStringLiteral("Dataset is empty"));
+    setValue(cur_, fieldByName(name).index(), value);
+}
+
+} // namespace db

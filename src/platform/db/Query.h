@@ -1,0 +1,125 @@
+#pragma once
+#include "Types.h"
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Cursor;
+class Database;
+class Query;
+
+// A read view of one field of the current row.
+class Field {
+public:
+    Field(const Query* q, int index) : q_(q), index_(index) {}
+    const QString& name() const;
+    FieldType type() const;
+    bool isNull() const;
+    QString asString() const;      // null -> ""
+    qint32 asInteger() const;      // null -> 0
+    double asFloat() const;        // null -> 0
+    QDateTime asDateTime() const;  // null -> invalid
+    QVariant asVariant() const;    // null -> null QVariant
+    int index() const { return index_; }
+
+private:
+    const QVariant& value() const;
+    const Query* q_;
+    int index_;
+};
+
+// A parameter of the statement, one per distinct name; every place of the name shares it.
+struct Param {
+    QString name;            // as first written in the text
+    ParamType type = ParamType::Unknown;
+    QVariant value;
+    bool bound = false;
+};
+
+// A statement over a named database: text lines, named parameters, rows pulled on demand.
+class Query {
+public:
+    explicit Query(const QString& databaseName = QStringLiteral("Data_Base"));
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Statement text; every change closes the query.
+    void addLine(const QString& line);
+    void setText(const QString& text);
+    void clear();
+    QStringList lines() const { return lines_; }
+    QString text() const;
+
+    const QString& databaseName() const { return databaseName_; }
+
+    // Parameters, matched by name without regard to case.
+    const std::vector<Param>& params() const;
+    Param& paramByName(const QString& name);   // DbError naming it when absent
+    void setString(const QString& name, const QString& value);
+    void setFloat(const QString& name, double value);
+    void setDate(const QString& name, const QDateTime& value);
+    void setNull(const QString& name, ParamType type);
+
+    // Rows: open makes the first row current; execute runs a statement without rows.
+    void open();
+    void execute();
+    void close();
+    bool isOpen() const { return open_; }
+
+    void first();
+    void next();
+    void prior();
+    bool eof() const;
+    bool bof() const { return bof_; }
+    bool isEmpty() const;
+    int recNo() const { return cur_; }     // 0-based current row; -1 when empty
+    bool moveTo(int row);                  // fetches up to `row` when needed
+    int fetchedCount() const { return static_cast<int>(rows_.size()); }
+    bool allFetched() const { return !cursor_; }
+    void fetchAll();
+    int rowsetSize() const { return rowsetSize_; }
+
+    const std::vector<FieldDef>& fieldDefs() const { return fields_; }
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    int fieldIndex(const QString& name) const;   // -1 when absent
+    Field fieldByName(const QString& name) const; // DbError when absent
+    Field field(int index) const;
+    // A value of any fetched row, for grids.
+    const QVariant& value(int row, int fieldIndex) const;
+
+    // Cached edit: changes the query's own copy of a fetched row; never written back.
+    void setValue(int row, int fieldIndex, const QVariant& value);
+    void setFieldValue(const QString& name, const QVariant& value); // current row
+
+private:
+    friend class Field;
+    friend class Database;
+    Database& database() const;
+    void textChanged();
+    void parseParams();
+    std::vector<BindValue> bindValues() const;
+    bool fetchMore(int wanted);   // fetches at least `wanted` more rows when there are any
+    const QVariant& currentValue(int index) const;
+
+    QString databaseName_;
+    QStringList lines_;
+    std::vector<Param> params_;
+    bool paramsParsed_ = false;
+    Database* db_ = nullptr;      // the database this query is attached to while open
+    std::unique_ptr<Cursor> cursor_;
+    std::vector<FieldDef> fields_;
+    std::vector<Row> rows_;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool open_ = false;
+    int rowsetSize_ = 20;
+};
+
+} // namespace db
