@@ -2,6 +2,8 @@
 
 namespace db {
 
+DbError::~DbError() = default;
+
 int DbError::oraCode() const
 {
     if (!message_.startsWith(QLatin1String("ORA-")))

@@ -10,6 +10,7 @@ class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message) {}
+    ~DbError() override;   // anchors the type in the engine library, shared by host and module
     const QString& message() const { return message_; }
     // The ORA number at the head of the message, 0 when there is none.
     int oraCode() const;

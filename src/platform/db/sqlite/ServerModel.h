@@ -65,6 +65,8 @@ public:
     std::function<void(ServerSession&, const QString& role, const QString& password)> setRole;
     // Runs on every new connection after the schemas are attached (temporary tables, views).
     std::function<void(ServerSession&)> connected;
+    // The server's clock for SYSDATE; the local clock when empty (tests set a skewed one).
+    std::function<QDateTime()> clock;
 
     void clear();
 

@@ -1,0 +1,91 @@
+#include "DeploymentSettings.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTextStream>
+#include <map>
+#include <stdexcept>
+
+namespace config {
+
+namespace {
+using Values = std::map<QString, QString>;
+
+Values readDatabaseSection(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("Cannot read the settings file %1: %2")
+                                     .arg(path, file.errorString()).toStdString());
+    Values values;
+    QString section;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (section != QLatin1String("database") || eq < 0)
+            continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        values.emplace(line.left(eq).trimmed().toLower(), value);   // the first line of a key wins
+    }
+    return values;
+}
+} // namespace
+
+QString DeploymentSettings::systemEnvironment(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+DeploymentSettings DeploymentSettings::load(const QString& iniPath,
+                                            const std::function<QString(const char*)>& environment)
+{
+    const Values file = iniPath.isEmpty() ? Values() : readDatabaseSection(iniPath);
+    auto pick = [&](const char* key, const char* envName) {
+        const auto it = file.find(QString::fromLatin1(key));
+        return it != file.end() ? it->second : environment(envName);
+    };
+    DeploymentSettings s;
+    s.server = pick("server", "ZEPRA_SERVER_NAME");
+    s.userName = pick("user", "ZEPRA_USER_NAME");
+    s.password = pick("password", "ZEPRA_PASSWORD");
+    s.rolePassword = pick("role_password", "ZEPRA_ROLE_PASSWORD");
+    s.restrictedUserName = pick("restricted_user", "ZEPRA_RESTRICTED_USER_NAME");
+    s.restrictedPassword = pick("restricted_password", "ZEPRA_RESTRICTED_PASSWORD");
+    return s;
+}
+
+DeploymentSettings DeploymentSettings::loadForModule()
+{
+    QString path = qEnvironmentVariable("ZEPRA_SETTINGS");
+    if (path.isEmpty() && QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zepra.ini"));
+        if (QFileInfo::exists(beside))
+            path = beside;
+    }
+    return load(path);
+}
+
+QString DeploymentSettings::missingCredentials() const
+{
+    QStringList missing;
+    if (userName.trimmed().isEmpty())
+        missing << QStringLiteral("user");
+    if (password.isEmpty())
+        missing << QStringLiteral("password");
+    if (rolePassword.isEmpty())
+        missing << QStringLiteral("role_password");
+    return missing.join(QStringLiteral(", "));
+}
+
+} // namespace config

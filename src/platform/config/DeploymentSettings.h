@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace config {
+
+// Deployment settings of a plant: where its database lives and the credentials the host and
+// the demo use. They come from a settings file or the environment and are never written into
+// the code, logged or shown.
+//
+// Settings file (INI), section [database]:
+//   server              = database folder                (env ZEPRA_SERVER_NAME)
+//   user                = user name                      (env ZEPRA_USER_NAME)
+//   password            = that user's password           (env ZEPRA_PASSWORD)
+//   role_password       = password of role ZEPRA_USER    (env ZEPRA_ROLE_PASSWORD)
+//   restricted_user     = a user limited to some companies       (env ZEPRA_RESTRICTED_USER_NAME)
+//   restricted_password = that user's password                   (env ZEPRA_RESTRICTED_PASSWORD)
+// A key missing from the file, or every key when no file is given, is read from the environment.
+// Lines are key=value; blanks around both are dropped; a value may stand in double quotes;
+// lines starting with ';' or '#' are comments.
+struct DeploymentSettings {
+    QString server;
+    QString userName;
+    QString password;
+    QString rolePassword;
+    QString restrictedUserName;
+    QString restrictedPassword;
+
+    // Throws std::runtime_error naming the file (never a value) when it cannot be read.
+    static DeploymentSettings load(const QString& iniPath,
+                                   const std::function<QString(const char* name)>& environment = systemEnvironment);
+    static QString systemEnvironment(const char* name);
+
+    // What the module logs in with by itself: the file named by ZEPRA_SETTINGS, else
+    // "zepra.ini" beside the host program when there is one, else the environment alone.
+    static DeploymentSettings loadForModule();
+
+    // The setting names among user, password and role_password that are empty.
+    QString missingCredentials() const;
+};
+
+} // namespace config

@@ -1,0 +1,194 @@
+#include "C_Print_Form5.h"
+#include "U_Preview.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "session/U_Datamodule_Library.h"
+#include <QApplication>
+#include <QFrame>
+#include <QPrinter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont toolButtonFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("F_Print_Form5"));
+    setWindowTitle(QStringLiteral("Relatorio"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPointSize(8);
+    setFont(formFont);
+    resize(481, 199);
+    setKeyPreview(true);
+    setEnterAsTab(true);
+
+    Panel_ToolBar = new QWidget(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette white = Panel_ToolBar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(white);
+    Panel_ToolBar->setGeometry(0, 0, width(), 37);
+    auto* panelLayout = new QVBoxLayout(Panel_ToolBar);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+
+    Panel_TopToolBar = new QWidget(Panel_ToolBar);
+    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setFixedHeight(5);
+    panelLayout->addWidget(Panel_TopToolBar);
+
+    ToolBar1 = new QToolBar(Panel_ToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(29);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+    panelLayout->addWidget(ToolBar1);
+
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setFixedHeight(3);
+    panelLayout->addWidget(Bevel_Panel);
+
+    B_Visualiza = addButton("B_Visualiza", QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
+    B_Imprime = addButton("B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Exportar = addButton("B_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
+    B_Envia = addButton("B_Envia", QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
+    B_Sair = addButton("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
+    ToolBar1->actions().at(2)->setVisible(false);   // B_Exportar
+    ToolBar1->actions().at(3)->setVisible(false);   // B_Envia
+
+    // The designed bindings: the most-derived handler of each name, found when clicked.
+    EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
+    connect(B_Sair, &QToolButton::clicked, this, ui::guard([this] { B_SairClick(B_Sair); }));
+
+    FormCreate();
+    registerTranslations();
+}
+
+TF_Print_Form5::~TF_Print_Form5()
+{
+    if (DataModule_Library)
+        DataModule_Library->siLangDispatcher_Main.unregisterForm(this);
+}
+
+QToolButton* TF_Print_Form5::addButton(const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setFixedSize(65, 26);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);   // a click alone must not take the focus from a field
+    b->setFont(toolButtonFont());
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    b->setPalette(p);
+    ToolBar1->addWidget(b);
+    return b;
+}
+
+void TF_Print_Form5::FormCreate()
+{
+    QCoreApplication::processEvents();
+    connect(B_Visualiza, &QToolButton::clicked, this, ui::guard([this] { ExecutaVisualiza(B_Visualiza); }));
+    connect(B_Imprime, &QToolButton::clicked, this, ui::guard([this] { ExecutaImprime(B_Imprime); }));
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::registerTranslations()
+{
+    if (!DataModule_Library)
+        return;
+    const i18n::TranslationTable table = {
+        {QString(), "windowTitle", QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report")},
+        {QStringLiteral("B_Visualiza"), "text", QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View")},
+        {QStringLiteral("B_Imprime"), "text", QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")},
+        {QStringLiteral("B_Envia"), "text", QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send")},
+        {QStringLiteral("B_Sair"), "text", QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")},
+        {QStringLiteral("B_Visualiza"), "toolTip", QStringLiteral("Exibir o relatório em vídeo"),
+         QStringLiteral("Vea el informe en video"), QStringLiteral("View the report on video")},
+        {QStringLiteral("B_Imprime"), "toolTip", QStringLiteral("Imprimir o relatório"),
+         QStringLiteral("Imprimir el informe"), QStringLiteral("Print the report")},
+        {QStringLiteral("B_Envia"), "toolTip", QStringLiteral("Enviar E-mail"), QStringLiteral("Enviar correo"),
+         QStringLiteral("Send E-mail")},
+        {QStringLiteral("B_Sair"), "toolTip", QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"),
+         QStringLiteral("Close the window")},
+    };
+    DataModule_Library->siLangDispatcher_Main.registerForm(this, table);
+}
+
+void TF_Print_Form5::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    ui::guarded([this] { FormShow(); });
+}
+
+void TF_Print_Form5::FormShow() {}
+void TF_Print_Form5::B_VisualizaClick(QObject*) {}
+void TF_Print_Form5::B_ImprimeClick(QObject*) {}
+void TF_Print_Form5::B_SairClick(QObject*) { close(); }
+void TF_Print_Form5::ToolButton6Click(QObject*) { close(); }
+
+void TF_Print_Form5::B_ConfiguraClick(QObject*)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ui::PrinterDialogOptions options;
+    options.pageRange = true;
+    ui::messages().printerDialog(printer, options);   // the answer is not examined
+}
+
+void TF_Print_Form5::runGuarded(const ClickHandler& handler, QObject* sender)
+{
+    // Leaving the field first makes its exit check run before the report is built.
+    clearActiveControl();
+    if (BotaoClicado)
+        throw ui::Abort();
+    BotaoClicado = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{BotaoClicado};
+    if (handler)
+        handler(sender);
+}
+
+void TF_Print_Form5::ExecutaVisualiza(QObject* sender) { runGuarded(EventoVisualizaFilho, sender); }
+void TF_Print_Form5::ExecutaImprime(QObject* sender) { runGuarded(EventoImprimeFilho, sender); }
+
+void TF_Print_Form5::Preview(QObject*, report::Report& report)
+{
+    F_Preview = new TF_Preview();
+    struct Release {
+        ~Release()
+        {
+            TF_Preview* p = F_Preview;
+            F_Preview = nullptr;
+            if (p)
+                p->release();
+        }
+    } release;
+    F_Preview->Execute(report);
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/ui/Form.h"
+
+// Search dialog shared by the module's windows; one instance lives from module start to exit.
+class TF_PesquisaGlobal5Report : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
+};
+
+extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

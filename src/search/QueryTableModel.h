@@ -1,0 +1,59 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <exception>
+
+namespace db { class Query; }
+
+namespace search {
+
+// A read-only table over a query's rows for a search grid. Rows reach the views as the query
+// fetches them, a rowset at a time when a view scrolls towards the end, so a statement of a
+// million rows shows at once. Columns are the query's fields, titled with the field names; the
+// vertical header is the row indicator, marking the row the query stands on.
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryTableModel(db::Query& query, QObject* parent = nullptr);
+
+    db::Query& query() const { return query_; }
+
+    // Runs a change of the query (new text, open, close) so the views follow it, also when the
+    // change fails: afterwards they show whatever the query then holds.
+    template <class F>
+    void change(F&& apply)
+    {
+        beginResetModel();
+        try {
+            apply();
+        } catch (...) {
+            finishReset();
+            throw;
+        }
+        finishReset();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The row the indicator marks; -1 for none.
+    void setIndicatorRow(int row);
+    int indicatorRow() const { return indicator_; }
+
+    // A value as the grid shows it: numbers and dates in the workstation's format.
+    static QString displayText(const QVariant& value);
+
+private:
+    void finishReset();
+    void fetchRowset();
+
+    db::Query& query_;
+    int rows_ = 0;        // rows the views have been told of
+    int indicator_ = -1;
+};
+
+} // namespace search

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+namespace search {
+
+// A value typed by the user, as an SQL string literal: 'it''s'.
+QString sqlStringLiteral(const QString& value);
+
+// A column name taken from a result set, as a quoted identifier: "Descrição", "a""b".
+QString sqlQuotedIdentifier(const QString& name);
+
+} // namespace search

@@ -1,0 +1,242 @@
+// The module as the suite's host uses it: loaded with dlopen, its exports called by name.
+// Every test runs in a process of its own (ctest), so each loads the library afresh.
+#include "host/HostSession.h"
+#include "host/ModuleLibrary.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/db/sqlite/ServerModel.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/StandardDialogTexts.h"
+#include "support/SuiteDatabase.h"
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+
+namespace {
+
+const QString reportTitle = QStringLiteral("R212 - Controle de Amostras Produção");
+const QString clockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+QWidget* reportWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == reportTitle)
+            return w;
+    return nullptr;
+}
+
+class ModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = &testsupport::SuiteDatabase::instance();
+        suite->exportToEnvironment();
+        qputenv("R212_PROGRAM_DIR", programDir.path().toUtf8());
+        auto& model = db::sqlite::ServerModel::instance();
+        savedRole = model.setRole;
+        model.setRole = [this](db::sqlite::ServerSession& s, const QString& role, const QString& pw) {
+            ++roleCalls;
+            savedRole(s, role, pw);
+        };
+        model.clock = [this] { return QDateTime::currentDateTime().addSecs(clockSkew); };
+        host = std::make_unique<host::HostSession>(suite->settings(), host::HostSession::Options{1, 1});
+        roleCalls = 0;
+    }
+
+    void TearDown() override
+    {
+        module.reset();
+        host.reset();
+        auto& model = db::sqlite::ServerModel::instance();
+        model.setRole = savedRole;
+        model.clock = nullptr;
+    }
+
+    void load() { module = std::make_unique<host::ModuleLibrary>(QStringLiteral(R212_MODULE_PATH)); }
+
+    void sync(const QStringList& rows)
+    {
+        host->writeSessionRows(rows);
+        module->DBSync(host->handle());
+    }
+
+    // Shows the report; a modal window is closed as soon as it is up. Returns the window's
+    // title seen while it was modal, or empty.
+    QString showAndClose(uint8_t modal)
+    {
+        QString seen;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                seen = w->windowTitle();
+                w->close();
+            }
+        });
+        closer.start();
+        module->Ex_F_RControleAmostra(modal);
+        return seen;
+    }
+
+    // The caption of the clock warning, which follows the interface language.
+    QString warningCaption()
+    {
+        clockSkew = 4 * 3600;
+        ui::DialogScript script([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
+        script.answer(ui::Answer::button(ui::Button::Ok));
+        showAndClose(1);
+        clockSkew = 0;
+        return script.shown().empty() ? QString() : script.shown().front().caption;
+    }
+
+    const testsupport::SuiteDatabase* suite = nullptr;
+    QTemporaryDir programDir;
+    std::unique_ptr<host::HostSession> host;
+    std::unique_ptr<host::ModuleLibrary> module;
+    decltype(db::sqlite::ServerModel::setRole) savedRole;
+    int roleCalls = 0;
+    qint64 clockSkew = 0;
+};
+
+} // namespace
+
+TEST(ModuleExportsTest, OnlyTheThreeEntryPointsAreExported)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(R212_MODULE_PATH)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    std::set<QString> names;
+    for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        names.insert(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).last());
+    EXPECT_EQ(names, (std::set<QString>{QStringLiteral("DBSync"), QStringLiteral("Ex_F_RControleAmostra"),
+                                        QStringLiteral("LibExit")}));
+}
+
+TEST_F(ModuleTest, LanguageComesFromTheSessionRowsAndFallsBackToPortuguese)
+{
+    load();
+    const QString portuguese = ui::standardCaption(ui::MessageType::Warning, i18n::Portuguese);
+    const QString spanish = ui::standardCaption(ui::MessageType::Warning, i18n::Spanish);
+    ASSERT_NE(portuguese, spanish);
+    struct Case {
+        QStringList rows;
+        QString caption;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("LANGUAGE=2")}, spanish},
+        {{}, portuguese},                                   // no rows at all
+        {{QStringLiteral("LANGUAGE=2x")}, portuguese},
+        {{QStringLiteral("LANGUAGE=")}, portuguese},
+        {{QStringLiteral("USER NAME=x"), QStringLiteral("LANGUAGE=2")}, spanish},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.join(QLatin1Char(',')).toStdString());
+        sync(c.rows);
+        EXPECT_EQ(warningCaption(), c.caption);
+    }
+    // A second DBSync without new rows: the parameters are gone, the language is back to 1.
+    sync({QStringLiteral("LANGUAGE=2")});
+    module->DBSync(host->handle());
+    EXPECT_EQ(warningCaption(), portuguese);
+    module->LibExit();
+}
+
+TEST_F(ModuleTest, DBSyncTakesAndDeletesTheSessionRowsAndKeepsTheHostConnection)
+{
+    load();
+    sync(host->moduleParams());
+    db::Query q(QStringLiteral("Host_Database"));
+    q.setText(QStringLiteral("select count(*) n from zepra.zepra_session where name like '*BDE*%'"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+    EXPECT_EQ(roleCalls, 0);   // adoption runs no log-in statement
+    showAndClose(1);
+    EXPECT_EQ(roleCalls, 0);
+    module->LibExit();
+    EXPECT_TRUE(db::Session::defaultSession().isOpen(host->handle()));
+}
+
+TEST_F(ModuleTest, AnyNonZeroModalByteShowsTheWindowModallyAndFreesIt)
+{
+    load();
+    sync(host->moduleParams());
+    for (uint8_t modal : {uint8_t(1), uint8_t(255)}) {
+        EXPECT_EQ(showAndClose(modal), reportTitle) << int(modal);
+        EXPECT_EQ(reportWindow(), nullptr);
+    }
+    module->LibExit();
+}
+
+TEST_F(ModuleTest, ModelessWindowStaysWithoutAnyClockCheck)
+{
+    load();
+    sync(host->moduleParams());
+    clockSkew = 10 * 3600;
+    ui::DialogScript script([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
+    EXPECT_EQ(showAndClose(0), QString());
+    QWidget* w = reportWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(script.shown().empty());
+    module->LibExit();
+}
+
+TEST_F(ModuleTest, ModalCallRefusesWhenTheClocksDifferByMoreThanThreeHours)
+{
+    load();
+    sync(host->moduleParams());
+    struct Case {
+        qint64 skew;
+        bool warned;
+    };
+    const Case cases[] = {{2 * 3600 + 59 * 60, false}, {3 * 3600 + 60, true}, {-(3 * 3600 + 60), true},
+                          {-(2 * 3600 + 59 * 60), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skew);
+        clockSkew = c.skew;
+        ui::DialogScript script([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
+        if (c.warned)
+            script.answer(ui::Answer::button(ui::Button::Ok));
+        const QString shown = showAndClose(1);
+        EXPECT_EQ(shown.isEmpty(), c.warned);
+        ASSERT_EQ(script.shown().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(script.shown().front().text, clockWarning);
+            EXPECT_EQ(script.shown().front().type, ui::MessageType::Warning);
+        }
+        EXPECT_EQ(reportWindow(), nullptr);
+    }
+    module->LibExit();
+}
+
+TEST_F(ModuleTest, AReportBeforeAnyDBSyncLogsInByItself)
+{
+    load();
+    const int before = roleCalls;
+    showAndClose(1);
+    EXPECT_EQ(roleCalls, before + 1);   // SET ROLE ran on the module's own log-in
+    module->LibExit();
+}
+
+TEST_F(ModuleTest, AFailedStartIsReportedByEveryExportWithoutKillingTheHost)
+{
+    {
+        QFile f(programDir.filePath(QStringLiteral("traducaodevexpress.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("texto=sem secao\n");
+    }
+    load();
+    EXPECT_THROW(module->DBSync(host->handle()), std::exception);
+    EXPECT_THROW(module->Ex_F_RControleAmostra(true), std::exception);
+    try {
+        module->LibExit();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("could not start")));
+    }
+}
