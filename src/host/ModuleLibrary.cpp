@@ -1,6 +1,7 @@
 #include "ModuleLibrary.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <dlfcn.h>
 #include <stdexcept>
 

@@ -15,7 +15,7 @@ public:
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
     void DBSync(int32_t handle) const;
-    void Ex_F_RControleAmostra(bool modal) const { Ex_F_RControleAmostra(modal ? 1 : 0); }
+    void Ex_F_RControleAmostra(bool modal) const { Ex_F_RControleAmostra(static_cast<uint8_t>(modal ? 1 : 0)); }
     void Ex_F_RControleAmostra(uint8_t modal) const;
     void LibExit() const;
 

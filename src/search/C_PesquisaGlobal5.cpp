@@ -9,6 +9,7 @@
 #include "platform/ui/WaitCursor.h"
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,7 +88,7 @@ void TF_PesquisaGlobal5::buildToolBar()
     B_Localiza->setEnabled(false);
     ToolBar1->addWidget(B_OK);
     ToolBar1->addWidget(B_Cancela);
-    ToolBar1->addSeparator();
+    B_LocalizaDivider_ = ToolBar1->addSeparator();
     B_LocalizaItem_ = ToolBar1->addWidget(B_Localiza);
 
     connect(B_OK, &QToolButton::clicked, this, ui::guard([this] { B_OKClick(); }));
@@ -227,6 +228,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     reopen(lines);
 
     const bool words = Style == pgWordSearch;
+    B_LocalizaDivider_->setVisible(words);
     B_LocalizaItem_->setVisible(words);
     Panel1->setVisible(words);
     Pesquisar1->setEnabled(words);
@@ -282,6 +284,7 @@ void TF_PesquisaGlobal5::FormShow()
     if (tag_ == 1) {
         Word_Search->setFocus(Qt::OtherFocusReason);
         Word_Search->selectAll();
+        selectSearchText_ = true;
     } else {
         DBGrid1->setFocus(Qt::OtherFocusReason);
     }
@@ -291,6 +294,18 @@ void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 {
     ui::Form::showEvent(event);
     ui::guarded([this] { FormShow(); });
+}
+
+bool TF_PesquisaGlobal5::event(QEvent* event)
+{
+    const bool handled = ui::Form::event(event);
+    if (event->type() == QEvent::WindowActivate && selectSearchText_) {
+        // Showing the window drops the edit's selection once the window is activated; select
+        // again after that, so typing replaces the previous search.
+        selectSearchText_ = false;
+        QMetaObject::invokeMethod(Word_Search, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return handled;
 }
 
 void TF_PesquisaGlobal5::B_OKClick() { setModalResult(ui::ModalResult::Ok); }

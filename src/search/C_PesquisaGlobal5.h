@@ -82,6 +82,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildToolBar();
@@ -96,8 +97,10 @@ private:
     void singleMatchCheck();
     QVariant chosenValue(int resultField) const;
 
-    QAction* B_LocalizaItem_ = nullptr;   // the tool-bar slot of B_Localiza
+    QAction* B_LocalizaDivider_ = nullptr;   // the tool-bar slots of B_Localiza and its divider
+    QAction* B_LocalizaItem_ = nullptr;
     int tag_ = 0;
+    bool selectSearchText_ = false;   // until the dialog is active
 };
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;

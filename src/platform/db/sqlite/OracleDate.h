@@ -10,8 +10,14 @@ double toDayCount(const QDateTime& dt);
 QDateTime fromDayCount(double days);
 
 // Oracle format masks (DD, MM, YYYY, RR, YY, HH24, HH, MI, SS, MON, DY...) in both directions.
+// formatDate returns a null QString for a mask it does not know.
 QString formatDate(const QDateTime& dt, const QString& oracleMask);
 // Returns an invalid QDateTime when `text` does not fit the mask.
 QDateTime parseDate(const QString& text, const QString& oracleMask);
+// The same, with the Oracle error ("ORA-01843: not a valid month") in `error` on failure.
+QDateTime parseDate(const QString& text, const QString& oracleMask, QString* error);
+
+// True when the mask names date elements (so TO_CHAR formats a date, not a number).
+bool isDateMask(const QString& oracleMask);
 
 } // namespace db::sqlite

@@ -1,0 +1,127 @@
+// The word search dialog over a long list: time until the first rows can be shown, 100 rows
+// against 1,000,000. Rows are read on demand, so the two should cost the same.
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "search/C_PesquisaGlobal5.h"
+#include "search/QueryTableModel.h"
+#include "search/StatementSections.h"
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A folder holding tables of 100 and 1,000,000 rows, made once per process.
+struct Fixture {
+    QTemporaryDir dir;
+    db::Database database{QStringLiteral("Data_Base")};
+
+    Fixture()
+    {
+        database.setParams({QStringLiteral("SERVER NAME=") + dir.path(), QStringLiteral("USER NAME=bench"),
+                            QStringLiteral("PASSWORD=x")});
+        run(QStringLiteral("create table digito (d number)"));
+        for (int d = 0; d < 10; ++d)
+            run(QStringLiteral("insert into digito values (%1)").arg(d));
+        run(QStringLiteral("create table linhas (codigo number, descricao varchar2(40), peso number)"));
+        run(QStringLiteral(
+            "insert into linhas select n, 'Produto ' || n, n * 0.125 from (select a.d * 100000 + b.d * 10000 "
+            "+ c.d * 1000 + e.d * 100 + f.d * 10 + g.d + 1 n from digito a, digito b, digito c, digito e, "
+            "digito f, digito g)"));
+        run(QStringLiteral("create table poucas as select * from linhas where codigo <= 100"));
+    }
+
+    static void run(const QString& sql)
+    {
+        db::Query q;
+        q.setText(sql);
+        q.execute();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+QString statementOver(int64_t rows)
+{
+    return QStringLiteral("select codigo \"Código\", descricao \"Descrição\", peso \"Peso\" from %1")
+        .arg(rows <= 100 ? QStringLiteral("poucas") : QStringLiteral("linhas"));
+}
+
+// The dialog's statement opened through the grid's model, and the cells of the first screen read.
+void BM_ModelFirstScreen(benchmark::State& state)
+{
+    fixture();
+    const QStringList lines =
+        search::inlineView(QStringLiteral("SELECT * FROM ("), statementOver(state.range(0)), QStringLiteral(")"));
+    for (auto _ : state) {
+        db::Query query;
+        search::QueryTableModel model(query);
+        model.change([&] {
+            search::setStatementLines(query, lines);
+            query.open();
+        });
+        const int shown = std::min(model.rowCount(), 20);
+        for (int row = 0; row < shown; ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+        model.change([&] { query.close(); });
+    }
+}
+
+// The same model in a grid of the dialog's size, painted once.
+void BM_GridFirstPaint(benchmark::State& state)
+{
+    fixture();
+    const QStringList lines =
+        search::inlineView(QStringLiteral("SELECT * FROM ("), statementOver(state.range(0)), QStringLiteral(")"));
+    for (auto _ : state) {
+        db::Query query;
+        search::QueryTableModel model(query);
+        QTableView grid;
+        grid.setModel(&model);
+        grid.resize(540, 380);
+        model.change([&] {
+            search::setStatementLines(query, lines);
+            query.open();
+        });
+        benchmark::DoNotOptimize(grid.grab());
+        grid.setModel(nullptr);
+    }
+}
+
+// The whole call: statement opened, field list filled, dialog shown, then cancelled.
+void BM_DialogOpen(benchmark::State& state)
+{
+    fixture();
+    TF_PesquisaGlobal5 dialog;
+    const QString sql = statementOver(state.range(0));
+    for (auto _ : state) {
+        QTimer::singleShot(0, &dialog, [&] { dialog.B_CancelaClick(); });
+        benchmark::DoNotOptimize(dialog.Open(sql, 1, 2, 3, pgWordSearch, QString()));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ModelFirstScreen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridFirstPaint)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DialogOpen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+struct sqlite3;
+
+namespace db::sqlite {
+
+struct ServerSession;
+class ServerModel;
+
+// Oracle's value semantics as SQLite functions over the session's settings: NVL, NVL2, DECODE,
+// LPAD, RPAD, SUBSTR, UPPER, LOWER, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC, CONCAT, and the
+// functions the rewriter calls (ORA_CONCAT for ||, ORA_SYSDATE, ORA_USER, ORA_DATELIT,
+// ORA_TRUNC_DATE, ORA_DATE_TEXT and the single-row aggregate ORA_SCALAR).
+// `session` must outlive the connection.
+void registerOracleFunctions(sqlite3* db, ServerSession* session);
+
+// Every stored routine of the model under its SQL name.
+void registerStoredRoutines(sqlite3* db, ServerSession* session, const ServerModel& model);
+
+// A number as Oracle writes it without a format: "12", "12.5", ".5", with `decimal` for the point.
+QString oracleNumberText(double value, QChar decimal);
+
+} // namespace db::sqlite

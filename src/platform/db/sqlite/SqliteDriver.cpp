@@ -1,0 +1,432 @@
+#include "SqliteDriver.h"
+#include "../DbError.h"
+#include "../Session.h"
+#include "OracleDate.h"
+#include "OracleFunctions.h"
+#include "OracleRewriter.h"
+#include "ServerModel.h"
+#include "SqliteErrors.h"
+#include "SqliteValues.h"
+#include <QDir>
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+namespace {
+
+// Shared by a connection and its cursors: the database closes when the last of them goes.
+struct ConnectionState {
+    sqlite3* db = nullptr;
+    ServerSession session;
+    ~ConnectionState()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+};
+
+// name=value lines: the first line with the name, without regard to case.
+QString paramValue(const QStringList& params, const QString& name)
+{
+    for (const QString& line : params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(eq + 1);
+        while (value.endsWith(QLatin1Char('\r')) || value.endsWith(QLatin1Char('\n')))
+            value.chop(1);
+        return value;
+    }
+    return {};
+}
+
+void execPlain(sqlite3* db, const char* sql)
+{
+    runStatement(db, prepareStatement(db, sql).get(), sql);
+}
+
+FieldType typeFromDeclaration(const char* declared)
+{
+    if (!declared)
+        return FieldType::Unknown;
+    const QString type = QString::fromUtf8(declared).section(QLatin1Char('('), 0, 0).trimmed().toUpper();
+    if (type == QLatin1String("DATE") || type.startsWith(QLatin1String("TIMESTAMP")))
+        return FieldType::DateTime;
+    static const char* const numbers[] = {"NUMBER", "INTEGER", "INT", "FLOAT", "REAL", "NUMERIC", "DECIMAL",
+                                          "DOUBLE", "DOUBLE PRECISION", "SMALLINT", "BIGINT"};
+    for (const char* n : numbers)
+        if (type == QLatin1String(n))
+            return FieldType::Float;
+    static const char* const texts[] = {"VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "NCHAR", "TEXT", "CLOB",
+                                        "NCLOB", "LONG"};
+    for (const char* t : texts)
+        if (type == QLatin1String(t))
+            return FieldType::String;
+    if (type == QLatin1String("BLOB") || type == QLatin1String("RAW") || type == QLatin1String("LONG RAW"))
+        return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
+// The declared type of a table column, empty when there is no such column.
+std::string declaredType(sqlite3* db, const RewrittenSql::Origin& column)
+{
+    const char* type = nullptr;
+    const int rc = sqlite3_table_column_metadata(db, column.schema.empty() ? nullptr : column.schema.c_str(),
+                                                 column.table.c_str(), column.column.c_str(), &type, nullptr, nullptr,
+                                                 nullptr, nullptr);
+    return std::string(rc == SQLITE_OK && type ? type : "");
+}
+
+FieldType typeFromStorage(int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return FieldType::Integer;
+    case SQLITE_FLOAT:
+        return FieldType::Float;
+    case SQLITE_BLOB:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
+    }
+}
+
+class SqliteCursor : public Cursor {
+public:
+    // A cursor over no statement has no fields and no rows.
+    SqliteCursor() = default;
+
+    SqliteCursor(std::shared_ptr<ConnectionState> state, StatementPtr stmt, const RewrittenSql& rw)
+        : state_(std::move(state)), stmt_(std::move(stmt)), sensitive_(rw.sensitive)
+    {
+        sqlite3_stmt* st = stmt_.get();
+        const int count = sqlite3_column_count(st);
+        bool unknown = false;
+        for (int i = 0; i < count; ++i) {
+            const char* rawName = sqlite3_column_name(st, i);
+            QString name = QString::fromUtf8(rawName);
+            // Oracle upper-cases every identifier not written in double quotes.
+            if (!rw.quotedNames.count(rawName))
+                name = name.toUpper();
+            FieldType type = typeFromDeclaration(sqlite3_column_decltype(st, i));
+            if (type == FieldType::Unknown)
+                type = typeFromForm(rw, name);
+            unknown = unknown || type == FieldType::Unknown;
+            fields_.push_back({name, type});
+        }
+        if (!unknown)
+            return;
+        // An expression's type is its first value's.
+        pending_ = step();
+        for (int i = 0; i < count; ++i)
+            if (fields_[size_t(i)].type == FieldType::Unknown)
+                fields_[size_t(i)].type = pending_ ? typeFromStorage(sqlite3_column_type(st, i)) : FieldType::String;
+    }
+
+    const std::vector<FieldDef>& fields() const override { return fields_; }
+
+    // Where SQLite knows no declared type: a date by the expression's form, or the declared
+    // type of the table column the value comes from.
+    FieldType typeFromForm(const RewrittenSql& rw, const QString& name) const
+    {
+        const auto same = [&](const std::string& n) {
+            return QString::fromStdString(n).compare(name, Qt::CaseInsensitive) == 0;
+        };
+        for (const std::string& dateColumn : rw.dateColumns)
+            if (same(dateColumn))
+                return FieldType::DateTime;
+        for (const auto& [column, origin] : rw.columnOrigins)
+            if (same(column))
+                return typeFromDeclaration(declaredType(state_->db, origin).c_str());
+        return FieldType::Unknown;
+    }
+
+    bool fetch(Row& row) override
+    {
+        if (!pending_ && !step())
+            return false;
+        pending_ = false;
+        row.resize(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i)
+            row[i] = value(int(i));
+        return true;
+    }
+
+private:
+    bool step()
+    {
+        if (!stmt_)
+            return false;
+        const int rc = sqlite3_step(stmt_.get());
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            stmt_.reset();   // done: release the statement and its locks now
+            return false;
+        }
+        const QString message = oracleMessage(QString::fromUtf8(sqlite3_errmsg(state_->db)),
+                                              sqlite3_extended_errcode(state_->db), sqlite3_sql(stmt_.get()),
+                                              sensitive_);
+        stmt_.reset();
+        throw DbError(message);
+    }
+
+    QVariant value(int i) const
+    {
+        sqlite3_stmt* st = stmt_.get();
+        const FieldType type = fields_[size_t(i)].type;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            if (type == FieldType::DateTime)
+                return fromDayCount(double(sqlite3_column_int64(st, i)));
+            if (type == FieldType::Float)
+                return double(sqlite3_column_int64(st, i));
+            return qlonglong(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT:
+            if (type == FieldType::DateTime)
+                return fromDayCount(sqlite3_column_double(st, i));
+            return sqlite3_column_double(st, i);
+        default:
+            return columnVariant(st, i);
+        }
+    }
+
+    std::shared_ptr<ConnectionState> state_;
+    StatementPtr stmt_;
+    std::vector<FieldDef> fields_;
+    bool pending_ = false;   // the first row was read to learn the types
+    bool sensitive_ = false;
+};
+
+class SqliteConnection : public Connection {
+public:
+    explicit SqliteConnection(const QStringList& params) : state_(std::make_shared<ConnectionState>())
+    {
+        const QString folder = paramValue(params, QStringLiteral("SERVER NAME")).trimmed();
+        if (folder.isEmpty() || !QDir(folder).exists())
+            throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+        if (sqlite3_open_v2(":memory:", &state_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(state_->db))));
+        sqlite3* db = state_->db;
+        ServerSession& session = state_->session;
+        session.handle = db;
+        sqlite3_extended_result_codes(db, 1);
+        // A double-quoted name is always a name: a misspelt column fails instead of becoming text.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        execPlain(db, "PRAGMA foreign_keys = ON");
+        execPlain(db, "PRAGMA case_sensitive_like = ON");
+
+        const ServerModel& model = ServerModel::instance();
+        for (const QString& schema : model.schemas()) {
+            const QByteArray attach = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(schema).toUtf8();
+            StatementPtr st = prepareStatement(db, attach.toStdString());
+            bindVariant(st.get(), 1, QDir(folder).filePath(schema + QStringLiteral(".db")));
+            runStatement(db, st.get(), attach.toStdString());
+        }
+        execPlain(db, "CREATE TABLE main.DUAL (DUMMY VARCHAR2(1))");
+        execPlain(db, "INSERT INTO main.DUAL VALUES ('X')");
+        registerOracleFunctions(db, &session);
+        registerStoredRoutines(db, &session, model);
+
+        userName_ = paramValue(params, QStringLiteral("USER NAME")).trimmed();
+        session.user = userName_.toUpper();
+        const QString password = paramValue(params, QStringLiteral("PASSWORD"));
+        if (model.login) {
+            try {
+                model.login(session, userName_, password);
+            } catch (const DbError& e) {
+                throw DbError(withoutSecrets(e.message(), {password}));
+            }
+        }
+        if (model.connected)
+            model.connected(session);
+    }
+
+    std::unique_ptr<Cursor> open(const QString& sql, const std::vector<BindValue>& binds) override
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const RewrittenSql rw = rewrite(utf8, binds);
+        if (rw.kind != RewrittenSql::Kind::Statement) {
+            run(rw, binds);
+            return std::make_unique<SqliteCursor>();
+        }
+        StatementPtr stmt = prepareStatement(state_->db, rw.statements.front(), rw.sensitive);
+        bind(stmt.get(), binds);
+        if (sqlite3_column_count(stmt.get()) == 0) {
+            runStatement(state_->db, stmt.get(), rw.statements.front(), rw.sensitive);
+            return std::make_unique<SqliteCursor>();
+        }
+        return std::make_unique<SqliteCursor>(state_, std::move(stmt), rw);
+    }
+
+    void execute(const QString& sql, const std::vector<BindValue>& binds) override
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        run(rewrite(utf8, binds), binds);
+    }
+
+    QString userName() const override { return userName_; }
+
+private:
+    RewrittenSql rewrite(const QByteArray& utf8, const std::vector<BindValue>& binds) const
+    {
+        std::set<std::string> dateBinds;
+        for (const BindValue& b : binds)
+            if (b.type == ParamType::Date)
+                dateBinds.insert(b.name.toLower().toStdString());
+        const DeclaredType declared = [db = state_->db](const RewrittenSql::Origin& column) {
+            return declaredType(db, column);
+        };
+        return rewriteOracle(std::string_view(utf8.constData(), size_t(utf8.size())), ServerModel::instance(),
+                             dateBinds, declared);
+    }
+
+    void run(const RewrittenSql& rw, const std::vector<BindValue>& binds)
+    {
+        sqlite3* db = state_->db;
+        switch (rw.kind) {
+        case RewrittenSql::Kind::Statement:
+            runOne(rw.statements.front(), binds, rw.sensitive);
+            return;
+        case RewrittenSql::Kind::Block:
+            // All or nothing, as a PL/SQL block whose error reaches the caller.
+            execPlain(db, "SAVEPOINT ora_block");
+            try {
+                for (const std::string& step : rw.statements)
+                    runOne(step, binds, rw.sensitive);
+            } catch (...) {
+                sqlite3_exec(db, "ROLLBACK TO ora_block; RELEASE ora_block", nullptr, nullptr, nullptr);
+                throw;
+            }
+            execPlain(db, "RELEASE ora_block");
+            return;
+        case RewrittenSql::Kind::SetRole:
+            setRoles(rw.roles);
+            return;
+        case RewrittenSql::Kind::Transaction:
+            // Each statement commits by itself unless a transaction was opened.
+            if (!sqlite3_get_autocommit(db))
+                runOne(rw.statements.front(), binds, false);
+            return;
+        }
+    }
+
+    void runOne(const std::string& sql, const std::vector<BindValue>& binds, bool sensitive)
+    {
+        StatementPtr stmt = prepareStatement(state_->db, sql, sensitive);
+        bind(stmt.get(), binds);
+        runStatement(state_->db, stmt.get(), sql, sensitive);
+    }
+
+    // Oracle's SET ROLE replaces the enabled roles; a refused role leaves them as they were.
+    void setRoles(const std::vector<RewrittenSql::Role>& roles)
+    {
+        ServerSession& session = state_->session;
+        const ServerModel& model = ServerModel::instance();
+        const std::set<QString> before = session.roles;
+        session.roles.clear();
+        try {
+            for (const RewrittenSql::Role& role : roles) {
+                if (model.setRole)
+                    model.setRole(session, role.name, role.password);
+                session.roles.insert(role.name.toUpper());
+            }
+        } catch (const DbError& e) {
+            session.roles = before;
+            QStringList secrets;
+            for (const RewrittenSql::Role& role : roles)
+                secrets << role.password;
+            throw DbError(withoutSecrets(e.message(), secrets));
+        }
+    }
+
+    // Every place of a name gets the name's one value, matched without regard to case.
+    void bind(sqlite3_stmt* stmt, const std::vector<BindValue>& binds) const
+    {
+        const int count = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= count; ++i) {
+            const char* raw = sqlite3_bind_parameter_name(stmt, i);
+            if (!raw)
+                throw DbError(QStringLiteral("ORA-01008: not all variables bound"));
+            const QString name = QString::fromUtf8(raw + 1);
+            const BindValue* found = nullptr;
+            for (const BindValue& b : binds)
+                if (b.name.compare(name, Qt::CaseInsensitive) == 0)
+                    found = &b;
+            if (!found)
+                throw DbError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name));
+            bindOne(stmt, i, *found);
+        }
+    }
+
+    void bindOne(sqlite3_stmt* stmt, int index, const BindValue& b) const
+    {
+        const QVariant& v = b.value;
+        if (v.isNull()) {
+            sqlite3_bind_null(stmt, index);
+            return;
+        }
+        switch (b.type) {
+        case ParamType::String:
+            bindVariant(stmt, index, v.toString());
+            return;
+        case ParamType::Float: {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok)
+                throw DbError(QStringLiteral("ORA-01722: invalid number"));
+            sqlite3_bind_double(stmt, index, d);
+            return;
+        }
+        case ParamType::Date:
+            if (v.typeId() == QMetaType::QString) {
+                QString error;
+                const QDateTime dt = parseDate(v.toString(), state_->session.dateFormat, &error);
+                if (!dt.isValid())
+                    throw DbError(error);
+                sqlite3_bind_double(stmt, index, toDayCount(dt));
+                return;
+            }
+            bindVariant(stmt, index, v);
+            return;
+        case ParamType::Unknown:
+            bindVariant(stmt, index, v);
+            return;
+        }
+    }
+
+    static QString withoutSecrets(QString message, const QStringList& secrets)
+    {
+        for (const QString& secret : secrets)
+            if (!secret.isEmpty())
+                message.replace(secret, QStringLiteral("********"));
+        return message;
+    }
+
+    std::shared_ptr<ConnectionState> state_;
+    QString userName_;
+};
+
+class SqliteDriver : public Driver {
+public:
+    std::unique_ptr<Connection> connect(const QStringList& params) override
+    {
+        return std::make_unique<SqliteConnection>(params);
+    }
+};
+
+} // namespace
+
+void registerDriver()
+{
+    const DriverFactory factory = [] { return std::unique_ptr<Driver>(new SqliteDriver); };
+    Session::defaultSession().registerDriver(QStringLiteral("ORACLE"), factory);
+    Session::defaultSession().registerDriver(QStringLiteral("SQLITE"), factory);
+}
+
+} // namespace db::sqlite

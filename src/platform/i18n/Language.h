@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+namespace i18n {
+
+// The interface languages, numbered as the host passes them in its LANGUAGE parameter.
+enum Language : int {
+    Portuguese = 1,
+    Spanish = 2,
+    English = 3,
+};
+
+inline constexpr int firstLanguage = Portuguese;
+inline constexpr int lastLanguage = English;
+inline constexpr int languageCount = lastLanguage - firstLanguage + 1;
+
+// A number that names no language is read as Portuguese, the designed language, just as
+// a missing or non-numeric LANGUAGE parameter is.
+Language languageFromNumber(int number);
+
+// "Portuguese", "Spanish", "English".
+QString languageName(Language language);
+
+} // namespace i18n

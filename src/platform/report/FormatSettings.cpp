@@ -1,0 +1,30 @@
+#include "FormatSettings.h"
+
+namespace report {
+
+FormatSettings FormatSettings::fromLocale(const QLocale& locale)
+{
+    FormatSettings s;
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    if (!decimal.isEmpty())
+        s.decimalSeparator = decimal.at(0);
+    if (!group.isEmpty())
+        s.thousandSeparator = group.at(0);
+    // The first character of the locale's short date pattern that is not a letter.
+    for (QChar c : locale.dateFormat(QLocale::ShortFormat)) {
+        if (!c.isLetter() && c != QLatin1Char('\'')) {
+            s.dateSeparator = c;
+            break;
+        }
+    }
+    for (QChar c : locale.timeFormat(QLocale::ShortFormat)) {
+        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace()) {
+            s.timeSeparator = c;
+            break;
+        }
+    }
+    return s;
+}
+
+} // namespace report

@@ -1,0 +1,41 @@
+#pragma once
+#include "DataReader.h"
+#include "DisplayList.h"
+#include "FormatSettings.h"
+#include "Template.h"
+#include <QDateTime>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+struct GenerationOptions {
+    FormatSettings formats = FormatSettings::fromLocale();
+    QDateTime printedAt = QDateTime::currentDateTime();
+};
+
+// The paginator: reads the rows forward, once, and lays the template's bands out into pages.
+// It makes pages on demand, so a viewer can show the first page before the last is made; it
+// creates no widget and may run on any thread. Database errors from the data pass through.
+class Generator {
+public:
+    // The template is copied; `data` (not owned) may be null for a report without rows.
+    // Throws ReportError for a template that does not match the data.
+    Generator(Template layout, DataReader* data, GenerationOptions options = {});
+    ~Generator();
+    Generator(const Generator&) = delete;
+    Generator& operator=(const Generator&) = delete;
+
+    // Makes the next page and adds it to pages(); false once every page is made.
+    bool step();
+    bool finished() const;
+    const std::vector<PagePtr>& pages() const;
+    // Makes every remaining page; returns them all.
+    const std::vector<PagePtr>& run();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+} // namespace report

@@ -1,0 +1,83 @@
+#include "PrinterDevice.h"
+#include "PageLayoutOf.h"
+#include "PageRenderer.h"
+#include "ReportError.h"
+#include <QApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+
+namespace report {
+namespace {
+
+PrintDialogHandler& handler()
+{
+    static PrintDialogHandler h;
+    return h;
+}
+
+bool systemPrintDialog(QPrinter& printer, const PrintOptions& options, int pageCount)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw ReportError(QStringLiteral("O diálogo de impressão precisa de uma aplicação com janelas."));
+    QPrintDialog dialog(&printer);
+    dialog.setMinMax(1, pageCount);
+    QAbstractPrintDialog::PrintDialogOptions flags = QAbstractPrintDialog::PrintPageRange
+                                                   | QAbstractPrintDialog::PrintShowPageSize;
+    if (options.allowPrintToFile)
+        flags |= QAbstractPrintDialog::PrintToFile;
+    dialog.setOptions(flags);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+void setPrintDialogHandler(PrintDialogHandler h) { handler() = std::move(h); }
+
+bool PrinterDevice::print(const std::vector<PagePtr>& pages, const PrintOptions& options)
+{
+    if (pages.empty())
+        throw ReportError(QStringLiteral("O relatório não tem páginas para imprimir."));
+    const int count = static_cast<int>(pages.size());
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(options.documentName);
+    printer.setPageLayout(pageLayoutOf(*pages.front(), options.margins));
+    printer.setFromTo(0, 0);
+    if (options.showDialog) {
+        const bool accepted = handler() ? handler()(printer, options, count) : systemPrintDialog(printer, options, count);
+        if (!accepted)
+            return false;
+    }
+    if (!options.allowPrintToFile && !printer.outputFileName().isEmpty())
+        throw ReportError(QStringLiteral("Este relatório não pode ser impresso em arquivo."));
+
+    int first = 1, last = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
+    }
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão."));
+    // The printer's painter starts at its printable area, which the margins (or the printer's
+    // own limits) set.
+    const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+    PageRenderer renderer;
+    bool firstPage = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int n = first; n <= last; ++n) {
+            if (!firstPage)
+                printer.newPage();
+            firstPage = false;
+            renderer.draw(painter, *pages[static_cast<size_t>(n - 1)], count, origin);
+        }
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,33 @@
+#pragma once
+#include "DisplayList.h"
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QPrinter;
+
+namespace report {
+
+struct PrintOptions {
+    bool showDialog = true;
+    bool allowPrintToFile = false;
+    QString documentName;
+    QMarginsF margins;   // the template's, in millimetres
+};
+
+// Asks the user where and what to print: may change the printer, the page range, the copies or
+// (when allowed) the output file of `printer`; false cancels printing.
+using PrintDialogHandler = std::function<bool(QPrinter& printer, const PrintOptions& options, int pageCount)>;
+
+// Replaces the print dialog (tests answer it by script); an empty handler restores the system
+// print dialog.
+void setPrintDialogHandler(PrintDialogHandler handler);
+
+// Prints pages on a QPrinter in high resolution with the template's margins. Returns false
+// when the dialog was cancelled; throws ReportError when the printer cannot start.
+class PrinterDevice {
+public:
+    static bool print(const std::vector<PagePtr>& pages, const PrintOptions& options);
+};
+
+} // namespace report

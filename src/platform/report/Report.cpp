@@ -1,0 +1,59 @@
+#include "Report.h"
+#include "DeviceType.h"
+#include "PdfDevice.h"
+#include "PrinterDevice.h"
+#include "ReportError.h"
+
+namespace report {
+
+Report::Report() = default;
+Report::Report(Template layout) : layout_(std::move(layout)) {}
+Report::~Report() = default;
+
+std::unique_ptr<Generator> Report::createGenerator()
+{
+    if (beforePrint)
+        beforePrint(*this);
+    GenerationOptions options;
+    if (formats_)
+        options.formats = *formats_;
+    return std::make_unique<Generator>(layout_, data_, std::move(options));
+}
+
+bool Report::printPages(const std::vector<PagePtr>& pages)
+{
+    return PrinterDevice::print(pages, PrintOptions{showPrintDialog_, allowPrintToFile_, layout_.documentName,
+                                                    layout_.page.margins});
+}
+
+bool Report::print()
+{
+    const std::optional<DeviceType> device = deviceTypeFromName(deviceType_);
+    if (!device)
+        throw ReportError(QStringLiteral("Dispositivo de impressão desconhecido: \"%1\".").arg(deviceType_));
+    switch (*device) {
+    case DeviceType::Screen: {
+        if (!screen_)
+            throw ReportError(QStringLiteral("Nenhuma janela de visualização está ligada ao relatório."));
+        if (screenJob_)
+            screenJob_->cancel();
+        screenJob_ = std::make_unique<ScreenJob>(createGenerator(), *screen_);
+        screenJob_->start();
+        return true;
+    }
+    case DeviceType::Printer: {
+        auto generator = createGenerator();
+        return printPages(generator->run());
+    }
+    case DeviceType::PdfFile: {
+        if (textFileName_.trimmed().isEmpty())
+            throw ReportError(QStringLiteral("Não foi informado o nome do arquivo PDF."));
+        auto generator = createGenerator();
+        PdfDevice::write(generator->run(), textFileName_, layout_.documentName);
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace report

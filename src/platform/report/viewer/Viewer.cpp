@@ -1,0 +1,304 @@
+#include "Viewer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ScreenJob.h"
+#include "platform/report/Units.h"
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+namespace {
+
+// Pages drawn once and kept, about eight A4 pages at page width on a common screen.
+constexpr qsizetype kCacheBudgetBytes = 64 * 1024 * 1024;
+// A page larger than this many device pixels (a high zoom) is drawn straight into the window,
+// only the part that shows, and not kept.
+constexpr qint64 kLargestCachedPixels = 6 * 1024 * 1024;
+constexpr int kShadow = 4;
+
+} // namespace
+
+Viewer::Viewer(QWidget* parent)
+    : QAbstractScrollArea(parent), cache_(kCacheBudgetBytes)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area around the page in the colour of button shadows, the page in that of windows.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Dark));
+    viewport()->setPalette(colours);
+    viewport()->setAutoFillBackground(false);
+    relayout();
+}
+
+Viewer::~Viewer() { stopJob(); }
+
+void Viewer::setReport(Report* report)
+{
+    stopJob();
+    report_ = report;
+    clearPages();
+}
+
+bool Viewer::generating() const { return job_ && job_->running(); }
+
+void Viewer::generate()
+{
+    if (!report_)
+        throw ReportError(QStringLiteral("Nenhum relatório está ligado à visualização."));
+    stopJob();
+    clearPages();
+    job_ = std::make_unique<ScreenJob>(report_->createGenerator(), static_cast<PageSink&>(*this));
+    job_->start();
+}
+
+void Viewer::cancelGeneration()
+{
+    if (!generating())
+        return;
+    job_->cancel();
+    cursor_.finished(pageCount());
+    setStatus(pageStatus());
+}
+
+void Viewer::stopJob()
+{
+    if (!job_)
+        return;
+    job_->cancel();
+    // The job may be the caller (a page handed over asked for a new generation).
+    job_.release()->deleteLater();
+}
+
+void Viewer::clearPages()
+{
+    pages_.clear();
+    cursor_.reset();
+    shownPage_ = 0;
+    failed_ = false;
+    cache_.clear();
+    relayout();
+    viewport()->update();
+}
+
+// --- pages arriving -----------------------------------------------------------------------
+
+void Viewer::pageAdded(const PagePtr& page)
+{
+    pages_.push_back(page);
+    pageShown(cursor_.pagesMade(pageCount()));
+}
+
+void Viewer::statusChanged(const QString& status) { setStatus(status); }
+
+void Viewer::finished(int)
+{
+    const bool shown = cursor_.finished(pageCount());
+    setStatus(pageStatus());
+    // Late values (the page count) can now be drawn.
+    viewport()->update();
+    pageShown(shown);
+}
+
+void Viewer::failed(std::exception_ptr error)
+{
+    failed_ = true;
+    const bool shown = cursor_.finished(pageCount());
+    setStatus(QStringLiteral("A geração do relatório foi interrompida por um erro."));
+    pageShown(shown);
+    emit generationFailed(error);
+}
+
+// --- navigation ---------------------------------------------------------------------------
+
+void Viewer::firstPage() { pageShown(cursor_.first()); }
+void Viewer::priorPage() { pageShown(cursor_.prior()); }
+void Viewer::nextPage() { pageShown(cursor_.next()); }
+void Viewer::lastPage() { pageShown(cursor_.last()); }
+void Viewer::gotoPage(int absolutePage) { pageShown(cursor_.request(absolutePage)); }
+
+void Viewer::pageShown(bool shown)
+{
+    if (!shown)
+        return;
+    const int page = cursor_.current();
+    relayout();
+    // Another page starts at its top; the same page asked for again stays where it is.
+    if (page != shownPage_)
+        verticalScrollBar()->setValue(0);
+    shownPage_ = page;
+    viewport()->update();
+    if (complete() && !failed_)
+        setStatus(pageStatus());
+    emit pageChanged(page);
+}
+
+QString Viewer::pageStatus() const
+{
+    if (pages_.empty())
+        return pageCountText(0);
+    return QStringLiteral("Página %1 de %2").arg(cursor_.current()).arg(pageCount());
+}
+
+void Viewer::setStatus(const QString& status)
+{
+    if (status == status_)
+        return;
+    status_ = status;
+    emit statusTextChanged(status_);
+}
+
+// --- printing -----------------------------------------------------------------------------
+
+bool Viewer::print()
+{
+    if (!report_)
+        throw ReportError(QStringLiteral("Nenhum relatório está ligado à visualização."));
+    if (!job_)
+        generate();
+    if (generating())
+        job_->runToEnd();
+    // A report cut short by an error would print as if it were whole.
+    if (failed_)
+        throw ReportError(QStringLiteral("O relatório não foi gerado por completo e não pode ser impresso."));
+    return report_->printPages(pages_);
+}
+
+// --- zoom and layout ----------------------------------------------------------------------
+
+void Viewer::setZoomSetting(ZoomSetting setting)
+{
+    Zoom z = zoom_;
+    z.setting = setting;
+    setZoom(z);
+}
+
+void Viewer::setZoomPercentage(int percentage)
+{
+    setZoom(Zoom{ZoomSetting::Percentage, std::max(1, percentage)});
+}
+
+void Viewer::setZoom(Zoom zoom)
+{
+    zoom_ = zoom;
+    relayout();
+    viewport()->update();
+}
+
+double Viewer::screenDpi() const { return viewport()->logicalDpiX(); }
+
+void Viewer::relayout()
+{
+    // Showing or hiding a scroll bar resizes the window, which lays out again; the outer call
+    // repeats until the size holds still.
+    if (relayingOut_)
+        return;
+    relayingOut_ = true;
+    for (int round = 0; round < 3; ++round) {
+        const QSize client = viewport()->size();
+        const int current = cursor_.current();
+        const Page* page = current > 0 ? pages_[static_cast<size_t>(current - 1)].get() : nullptr;
+        QSize content(0, 0);
+        if (page) {
+            const double dotsPerMm = screenDpi() / units::kMmPerInch;
+            const QSizeF real = page->size * dotsPerMm;
+            factor_ = report::zoomFactor(zoom_, real, client, kPageGap);
+            pagePixels_ = QSize(std::max(1, qRound(real.width() * factor_)), std::max(1, qRound(real.height() * factor_)));
+            content = pagePixels_ + QSize(2 * kPageGap, 2 * kPageGap);
+        } else {
+            factor_ = report::zoomFactor(zoom_, QSizeF(), client, kPageGap);
+            pagePixels_ = {};
+        }
+        horizontalScrollBar()->setPageStep(client.width());
+        horizontalScrollBar()->setSingleStep(kScrollIncrement);
+        horizontalScrollBar()->setRange(0, std::max(0, content.width() - client.width()));
+        verticalScrollBar()->setPageStep(client.height());
+        verticalScrollBar()->setSingleStep(kScrollIncrement);
+        verticalScrollBar()->setRange(0, std::max(0, content.height() - client.height()));
+        if (viewport()->size() == client)
+            break;
+    }
+    relayingOut_ = false;
+}
+
+void Viewer::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void Viewer::scrollContentsBy(int, int) { viewport()->update(); }
+
+QRect Viewer::pageRect() const
+{
+    const QSize client = viewport()->size();
+    const QSize content = pagePixels_ + QSize(2 * kPageGap, 2 * kPageGap);
+    // A page smaller than the window stands in its middle.
+    const int left = std::max(0, (client.width() - content.width()) / 2) + kPageGap - horizontalScrollBar()->value();
+    const int top = std::max(0, (client.height() - content.height()) / 2) + kPageGap - verticalScrollBar()->value();
+    return QRect(QPoint(left, top), pagePixels_);
+}
+
+// --- painting -----------------------------------------------------------------------------
+
+const QImage& Viewer::pageImage(const Page& page)
+{
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize devicePixels = pagePixels_ * ratio;
+    const PageCache::Key key{page.number, devicePixels, complete() ? pageCount() : 0};
+    if (const QImage* held = cache_.find(key))
+        return *held;
+    QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    const int dotsPerMeter = qRound(screenDpi() / units::kMmPerInch * 1000.0);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(viewport()->palette().color(QPalette::Base));
+    QPainter painter(&image);
+    painter.scale(factor_, factor_);
+    renderer_.draw(painter, page, key.pageCount);
+    painter.end();
+    return cache_.insert(key, std::move(image));
+}
+
+void Viewer::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, viewport()->palette().color(QPalette::Window));
+    const int current = cursor_.current();
+    if (current == 0)
+        return;
+    const Page& page = *pages_[static_cast<size_t>(current - 1)];
+    const QRect paper = pageRect();
+    painter.fillRect(paper.translated(kShadow, kShadow), viewport()->palette().color(QPalette::Shadow));
+
+    const QRect visible = paper.intersected(exposed);
+    if (!visible.isEmpty()) {
+        const qreal ratio = viewport()->devicePixelRatioF();
+        const qint64 devicePixels = qint64(pagePixels_.width() * ratio) * qint64(pagePixels_.height() * ratio);
+        if (devicePixels <= kLargestCachedPixels) {
+            const QImage& image = pageImage(page);
+            const QRectF source(QPointF(visible.topLeft() - paper.topLeft()) * ratio, QSizeF(visible.size()) * ratio);
+            painter.drawImage(visible, image, source);
+        } else {
+            painter.save();
+            painter.setClipRect(visible);
+            painter.fillRect(visible, viewport()->palette().color(QPalette::Base));
+            painter.translate(paper.topLeft());
+            painter.scale(factor_, factor_);
+            renderer_.draw(painter, page, complete() ? pageCount() : 0);
+            painter.restore();
+        }
+    }
+    painter.setPen(viewport()->palette().color(QPalette::Shadow));
+    painter.drawRect(paper.adjusted(0, 0, -1, -1));
+    painter.end();
+    emit pagePainted(current);
+}
+
+} // namespace report

@@ -1,0 +1,134 @@
+#pragma once
+#include "platform/report/DisplayList.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/PageSink.h"
+#include "PageCache.h"
+#include "PageCursor.h"
+#include "ScrollBarRef.h"
+#include "Zoom.h"
+#include <QAbstractScrollArea>
+#include <QString>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+class Report;
+class ScreenJob;
+
+// The screen device of a report: shows one page at a time inside a scroll box, at the zoom in
+// force, with page navigation, a status text and printing. Pages come in while generation runs
+// (one per turn of the event loop), so the first page shows while later ones are still being
+// made. Only the part of the page inside the window is drawn; pages drawn once are kept.
+class Viewer : public QAbstractScrollArea, private PageSink {
+    Q_OBJECT
+public:
+    // Empty space around the page, in pixels.
+    static constexpr int kPageGap = 30;
+    // One step of the scroll bars, in pixels.
+    static constexpr int kScrollIncrement = 20;
+
+    explicit Viewer(QWidget* parent = nullptr);
+    ~Viewer() override;
+
+    // The report whose pages this viewer makes and shows (not owned; must outlive the viewer
+    // or be detached). Attaching stops a running generation and clears the pages.
+    void setReport(Report* report);
+    Report* report() const { return report_; }
+
+    // Starts generating the attached report into this viewer and returns at once; pages,
+    // status and page changes follow as they are made. Throws ReportError when no report is
+    // attached, and what the report throws on starting (a template that does not fit its data).
+    void generate();
+    // Stops generating; the pages made so far stay.
+    void cancelGeneration();
+    bool generating() const;
+    // Every page is made.
+    bool complete() const { return cursor_.complete(); }
+
+    // Navigation. A page not made yet is shown as soon as it is; a page number below 1 shows
+    // the first page, one beyond the last the last page.
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    void gotoPage(int absolutePage);
+    // The page shown, 1-based; 0 while there is none.
+    int absolutePageNo() const { return cursor_.current(); }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const std::vector<PagePtr>& pages() const { return pages_; }
+
+    const QString& status() const { return status_; }
+
+    // Prints the report's pages through the printer device, with its print dialog (after making
+    // the pages still missing). Returns false when the dialog was cancelled; throws ReportError.
+    bool print();
+
+    const Zoom& zoom() const { return zoom_; }
+    ZoomSetting zoomSetting() const { return zoom_.setting; }
+    void setZoomSetting(ZoomSetting setting);
+    int zoomPercentage() const { return zoom_.percentage; }
+    // Also makes the percentage the zoom setting in force.
+    void setZoomPercentage(int percentage);
+    // The factor the page is drawn at, over its real size.
+    double zoomFactor() const { return factor_; }
+    // The page shown, in pixels on screen.
+    QSize pageSizeOnScreen() const { return pagePixels_; }
+    // Where the page shown stands in the viewport, scrolling applied.
+    QRect pageRect() const;
+
+    // The scroll box.
+    ScrollBarRef verticalBar() const { return ScrollBarRef(verticalScrollBar()); }
+    ScrollBarRef horizontalBar() const { return ScrollBarRef(horizontalScrollBar()); }
+    int clientHeight() const { return viewport()->height(); }
+    int clientWidth() const { return viewport()->width(); }
+
+signals:
+    // The page shown changed, or a navigation request was met by the page already shown.
+    void pageChanged(int absolutePage);
+    void statusTextChanged(const QString& status);
+    // Generation stopped with an error; the pages made so far stay.
+    void generationFailed(std::exception_ptr error);
+    // A page reached the screen.
+    void pagePainted(int absolutePage);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void pageAdded(const PagePtr& page) override;
+    void statusChanged(const QString& status) override;
+    void finished(int pageCount) override;
+    void failed(std::exception_ptr error) override;
+
+    void clearPages();
+    void stopJob();
+    // After a navigation step: shows the cursor's page when the step showed one.
+    void pageShown(bool shown);
+    void setZoom(Zoom zoom);
+    void setStatus(const QString& status);
+    QString pageStatus() const;
+    // Recomputes the zoom factor and the scroll ranges for the page shown.
+    void relayout();
+    const QImage& pageImage(const Page& page);
+    double screenDpi() const;
+
+    Report* report_ = nullptr;
+    std::unique_ptr<ScreenJob> job_;
+    std::vector<PagePtr> pages_;
+    PageCursor cursor_;
+    bool failed_ = false;
+    Zoom zoom_;
+    double factor_ = 1.0;
+    QSize pagePixels_;
+    int shownPage_ = 0;   // the page laid out and scrolled for
+    bool relayingOut_ = false;
+    PageCache cache_;
+    PageRenderer renderer_;
+    QString status_;
+};
+
+} // namespace report

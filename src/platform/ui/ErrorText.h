@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <exception>
+
+namespace ui {
+
+// The message an exception carries, as the user is to read it: the database's text for a
+// database error, what() (UTF-8) for any other standard exception, a fixed text otherwise.
+QString errorText(const std::exception_ptr& error);
+
+// The plain error box: the exception's text under the standard error caption. Never throws.
+void showErrorBox(const std::exception_ptr& error) noexcept;
+
+} // namespace ui

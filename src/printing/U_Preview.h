@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/ui/Form.h"
+#include <QKeySequence>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+namespace forms { class TNumEdit; }
+namespace report {
+class Report;
+class Viewer;
+}
+
+// The report preview window: the generated pages with page navigation, a page-number box,
+// a zoom choice, a status line and printing. Modal; the caller releases it after Execute.
+class TF_Preview : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget* parent = nullptr);
+
+    // Attaches the report to the viewer and shows the window modally, maximised; returns when
+    // the window closes. The report must outlive the call.
+    void Execute(report::Report& Report);
+
+    // The report has been generated into the viewer during the current showing.
+    bool Executed = false;
+
+    // Handlers, named after control and event.
+    void FormShow();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    void NumEdit1KeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void AdrockComboBox1Change();
+    void ppViewer1PageChange();
+    void ppViewer1StatusChange();
+    void B_ImprimeClick();
+    void B_SairClick();
+    void Imprime1Click();
+    void Irparapgina1Click();
+    void Zoom1Click();
+    void Sair1Click();
+
+    QFrame* ToolBar1;
+    QToolButton* B_Sair;
+    QToolButton* B_Imprime;
+    QWidget* ToolButton7;
+    QWidget* Panel4;
+    QFrame* Panel2;
+    QLabel* Label2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    forms::TNumEdit* NumEdit1;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QFrame* Panel3;
+    QLabel* Label3;
+    QComboBox* AdrockComboBox1;
+    report::Viewer* ppViewer1;
+    QFrame* Panel1;
+    QLabel* L_Status;
+    QMenu* PopupMenu1;
+    QAction* Imprime1;
+    QAction* N1;
+    QAction* Irparapgina1;
+    QAction* Zoom1;
+    QAction* N3;
+    QAction* Sair1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void createToolBar();
+    void createPageGroup();
+    void createZoomGroup();
+    void createStatusLine();
+    void createPopupMenu();
+    void connectHandlers();
+    QAction* addMenuItem(const char* name, const QString& caption, const QKeySequence& shortcut,
+                         void (TF_Preview::*handler)());
+};
+
+extern TF_Preview* F_Preview;

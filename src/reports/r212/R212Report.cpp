@@ -1,0 +1,71 @@
+#include "R212Report.h"
+#include "ReportFields.h"
+#include "ReportLayout.h"
+#include "ReportStatement.h"
+#include "platform/report/ReportError.h"
+#include <QDir>
+#include <QStandardPaths>
+
+namespace r212 {
+
+R212Report::R212Report()
+    : Q_Relatorio(QStringLiteral("Data_Base")), ppDBPipeline1(Q_Relatorio, reportFieldNames), ppRelatorio(reportLayout())
+{
+    for (const QString& line : reportStatementLines)
+        Q_Relatorio.addLine(line);
+    ppRelatorio.setPipeline(&ppDBPipeline1);
+    ppRelatorio.setAllowPrintToFile(true);
+    ppRelatorio.setTextFileName(defaultFileName());
+    ppRelatorio.beforePrint = [this](report::Report&) {
+        if (beforePrint)
+            beforePrint(*this);
+    };
+}
+
+QString R212Report::defaultFileName()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Report.pdf"));
+}
+
+report::Element& R212Report::element(const QString& name)
+{
+    report::Element* e = ppRelatorio.layout().element(name);
+    if (!e)
+        throw report::ReportError(QStringLiteral("O relatório não tem o elemento \"%1\".").arg(name));
+    return *e;
+}
+
+report::Element& R212Report::ppImage1() { return element(kLogoElement); }
+report::Element& R212Report::ppchkSorteados() { return element(kSampledCheckBox); }
+report::Element& R212Report::ppChkSorteadosSemColeta() { return element(kUncollectedCheckBox); }
+
+void R212Report::setLogo(const QImage& logo) { std::get<report::Picture>(ppImage1().kind).image = logo; }
+
+void R212Report::tickSampleBoxes(bool sorteados, bool sorteadosSemColeta)
+{
+    std::get<report::CheckBox>(ppchkSorteados().kind).checked = sorteados;
+    std::get<report::CheckBox>(ppChkSorteadosSemColeta().kind).checked = sorteadosSemColeta;
+}
+
+void R212Report::open(const ReportParameters& values)
+{
+    Q_Relatorio.close();
+    bindReportParameters(Q_Relatorio, values);
+    Q_Relatorio.open();
+}
+
+bool R212Report::run(const ReportParameters& values, const ReportOutput& output)
+{
+    open(values);
+    tickSampleBoxes(!values.semApontamentoColeta, values.semApontamentoColeta);
+    ppRelatorio.setDeviceType(output.deviceType);
+    ppRelatorio.setScreen(output.screen);
+    ppRelatorio.setShowPrintDialog(output.showPrintDialog);
+    ppRelatorio.setTextFileName(output.fileName.isEmpty() ? defaultFileName() : output.fileName);
+    return ppRelatorio.print();
+}
+
+} // namespace r212

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+namespace server {
+
+class DirectDatabase;
+
+// A database folder holds one file per schema, "<schema>.db", and nothing of ours besides.
+
+// True when any schema file exists in the folder.
+bool hasSchemaFiles(const QString& folder);
+// Removes the schema files and their journals; other files in the folder stay.
+void removeSchemaFiles(const QString& folder);
+// Replaces the schema files of `folder` by those of `from` (a folder on the same disk),
+// moving them; other files in either folder stay.
+void moveSchemaFiles(const QString& from, const QString& folder);
+
+// Tables, the error catalogue and the role, in a folder without schema files. Indexes are
+// left to the caller, so that a bulk load can build them after the rows.
+void createSuiteTables(DirectDatabase& db, const QString& rolePassword, int iterations);
+
+} // namespace server

@@ -1,0 +1,27 @@
+#include "StoredObjects.h"
+#include "platform/db/sqlite/ServerModel.h"
+
+namespace server {
+
+namespace {
+using db::sqlite::ServerSession;
+
+// The suite's sessions work in Brazilian settings: dates written day/month/four-digit year
+// (so that the module's date texts compare as dates), comma as decimal separator.
+QVariant setNlsParameters(ServerSession& s, const std::vector<QVariant>&)
+{
+    s.dateFormat = QStringLiteral("DD/MM/YYYY");
+    s.numericCharacters = QStringLiteral(",.");
+    s.vars[QStringLiteral("NLS_LANGUAGE")] = QStringLiteral("BRAZILIAN PORTUGUESE");
+    s.vars[QStringLiteral("NLS_TERRITORY")] = QStringLiteral("BRAZIL");
+    s.vars[QStringLiteral("NLS_SORT")] = QStringLiteral("BINARY");
+    return {};
+}
+} // namespace
+
+void registerNlsRoutines(db::sqlite::ServerModel& model)
+{
+    model.addProcedure(QStringLiteral("ZEPRA.SET_NLS_PARAMETERS"), 0, setNlsParameters);
+}
+
+} // namespace server

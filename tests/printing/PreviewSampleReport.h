@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/report/MemoryReader.h"
+#include "platform/report/Report.h"
+
+namespace printingtest {
+
+// A production listing of exactly `pages` A4 pages: a page header with the title and
+// "Página n de m", then `linesPerPage` detail lines per page, each page one lot. With
+// `failAtRow` above 0 the data fail on reading that row, as a lost connection would.
+class SampleReport {
+public:
+    explicit SampleReport(int pages, int linesPerPage = 40, int failAtRow = 0);
+
+    report::Report& report() { return report_; }
+    int pages() const { return pages_; }
+    // Generations started since construction.
+    int generations() const { return generations_; }
+
+private:
+    int pages_;
+    int generations_ = 0;
+    class Rows : public report::MemoryReader {
+    public:
+        Rows(int pages, int linesPerPage, int failAtRow);
+        bool next() override;
+
+    private:
+        int failAtRow_;
+    };
+
+    Rows data_;
+    report::Report report_;
+};
+
+} // namespace printingtest

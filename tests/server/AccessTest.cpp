@@ -1,0 +1,96 @@
+#include "ServerTestDatabase.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "server/Accounts.h"
+#include <gtest/gtest.h>
+
+using server_test::demoSettings;
+using server_test::ServerTestDatabase;
+
+namespace {
+
+// The error text of `action`, or an empty text when it succeeds.
+template <typename F>
+QString errorOf(F&& action)
+{
+    try {
+        action();
+    } catch (const db::DbError& e) {
+        return e.message().isEmpty() ? QStringLiteral("(empty message)") : e.message();
+    }
+    return {};
+}
+
+class Access : public ::testing::Test {
+protected:
+    ServerTestDatabase t;
+};
+
+TEST_F(Access, LogInChecksTheStoredHash)
+{
+    const auto& s = demoSettings();
+    t.insert(QStringLiteral("UPDATE zepra.usuario SET ativo = 0 WHERE nome_usuario = ?1"), {s.restrictedUserName.toUpper()});
+    const QString wrong = s.password + QStringLiteral("x");
+    struct Case {
+        QString user;
+        QString password;
+        const char* error;   // nullptr: accepted
+    } cases[] = {
+        {s.userName, s.password, nullptr},
+        {s.userName.toLower(), s.password, nullptr},   // user names are not case-sensitive
+        {s.userName, wrong, "ORA-01017"},
+        {s.userName, s.password.toUpper() == s.password ? s.password.toLower() : s.password.toUpper(), "ORA-01017"},
+        {QStringLiteral("NINGUEM"), s.password, "ORA-01017"},
+        {s.userName, QString(), "ORA-01005"},
+        {s.restrictedUserName, s.restrictedPassword, "ORA-01017"},   // inactive
+    };
+    for (const auto& c : cases) {
+        auto d = t.connect(c.user, c.password);
+        const QString error = errorOf([&] { d->open(); });
+        if (!c.error) {
+            EXPECT_TRUE(error.isEmpty()) << c.user.toStdString() << ": " << error.toStdString();
+            EXPECT_TRUE(d->connected());
+            continue;
+        }
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << c.user.toStdString() << ": " << error.toStdString();
+        EXPECT_FALSE(d->connected());
+        for (const QString& secret : {s.password, wrong, s.restrictedPassword})
+            EXPECT_FALSE(error.contains(secret)) << error.toStdString();
+    }
+}
+
+TEST_F(Access, SetRoleChecksTheRolePasswordAndTheGrant)
+{
+    const auto& s = demoSettings();
+    server::addUser(t.direct(), QStringLiteral("SEM_PAPEL"), QStringLiteral("Sem papel"), s.password, {1}, {},
+                    ServerTestDatabase::hashIterations);
+    const QString wrong = s.rolePassword.left(s.rolePassword.size() - 1);
+    struct Case {
+        QString user;
+        QString role;
+        QString password;
+        const char* error;
+    } cases[] = {
+        {s.userName, QStringLiteral("ZEPRA_USER"), s.rolePassword, nullptr},
+        {s.userName, QStringLiteral("zepra_user"), s.rolePassword, nullptr},
+        {s.userName, QStringLiteral("ZEPRA_USER"), wrong, "ORA-01979"},
+        {s.userName, QStringLiteral("ZEPRA_USER"), s.rolePassword + s.rolePassword, "ORA-01979"},
+        {QStringLiteral("SEM_PAPEL"), QStringLiteral("ZEPRA_USER"), s.rolePassword, "ORA-01924"},
+        {s.userName, QStringLiteral("OUTRO_PAPEL"), s.rolePassword, "ORA-01924"},
+    };
+    for (const auto& c : cases) {
+        auto d = t.connect(c.user, s.password);
+        db::Query q(d->databaseName());
+        q.setText(QStringLiteral("SET ROLE ") + c.role + QStringLiteral(" IDENTIFIED BY ") + c.password);
+        const QString error = errorOf([&] { q.execute(); });
+        if (!c.error) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << error.toStdString();
+        for (const QString& secret : {s.rolePassword, wrong, s.password})
+            EXPECT_FALSE(error.contains(secret)) << error.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#include "server/LotNumber.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LotNumber, WritesEachFormat)
+{
+    const QDate d(2024, 3, 15);   // day 75 of a leap year
+    struct Case {
+        int format;
+        const char* code;
+        qint64 sequence;
+        const char* expected;
+    } cases[] = {
+        {1, "10101", 7, "L240315-0007"},
+        {2, "10101", 7, "10101/15032024/007"},
+        {3, "10101", 7, "2407501010100007"},
+        {4, "10101", 7, "LOTE 10101 FAB 15/03/2024 SEQ 0007 BRASIL"},
+        // Unknown formats fall back to the domestic one.
+        {0, "10101", 7, "L240315-0007"},
+        {99, "10101", 7, "L240315-0007"},
+        // Wider values are written whole, never cut.
+        {1, "10101", 123456, "L240315-123456"},
+        {3, "12345678", 3, "240751234567800003"},
+        {2, "", 1, "/15032024/001"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(server::formatLotNumber(d, QString::fromUtf8(c.code), c.sequence, c.format),
+                  QString::fromUtf8(c.expected))
+            << "format " << c.format;
+}
+
+TEST(LotNumber, JulianDayFollowsTheCalendar)
+{
+    EXPECT_EQ(server::formatLotNumber(QDate(2023, 12, 31), QStringLiteral("1"), 1, 3), QStringLiteral("2336500000100001"));
+    EXPECT_EQ(server::formatLotNumber(QDate(2024, 12, 31), QStringLiteral("1"), 1, 3), QStringLiteral("2436600000100001"));
+    EXPECT_EQ(server::formatLotNumber(QDate(2024, 1, 1), QStringLiteral("1"), 1, 3), QStringLiteral("2400100000100001"));
+}
+
+} // namespace
