@@ -106,10 +106,19 @@ void TF_Preview::createToolBar()
     ToolBar1 = new QFrame(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(55);
-    ToolBar1->setStyleSheet(QStringLiteral("#ToolBar1 { border-bottom: 1px solid palette(mid); }"));
-    auto* bar = new QHBoxLayout(ToolBar1);
-    bar->setContentsMargins(2, 2, 2, 3);
+    auto* strip = new QVBoxLayout(ToolBar1);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 1);
     bar->setSpacing(0);
+    strip->addLayout(bar, 1);
+    // The tool bar's bottom edge line.
+    auto* edge = new QFrame(ToolBar1);
+    edge->setFrameShape(QFrame::HLine);
+    edge->setFrameShadow(QFrame::Sunken);
+    edge->setFixedHeight(2);
+    strip->addWidget(edge);
 
     const QFont buttonFont = formFont(11, true);
     auto toolButton = [&](const char* name, const QString& caption, const QString& hint, const QIcon& icon) {

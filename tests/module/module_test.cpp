@@ -9,6 +9,7 @@
 #include "platform/ui/StandardDialogTexts.h"
 #include "support/SuiteDatabase.h"
 #include <QApplication>
+#include <QWidget>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -35,6 +35,8 @@ bool apply(PageCursor& c, const Step& s)
     return false;
 }
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 class PageCursorScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(PageCursorScenario, ShowsTheExpectedPageAfterEveryStep)

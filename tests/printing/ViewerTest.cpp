@@ -164,6 +164,23 @@ TEST_F(ViewerTest, PaintsThePageFromItsDisplayListOnAWhitePaper)
     EXPECT_NE(shot.pixelColor(paper.left() / 2, paper.center().y()), QColor(Qt::white));
 }
 
+TEST_F(ViewerTest, AZoomTooLargeToKeepStillDrawsThePartInTheWindow)
+{
+    SampleReport sample(2);
+    generate(sample);
+    ASSERT_TRUE(waitUntil([&] { return viewer->complete(); }));
+    viewer->setZoomPercentage(600);
+    // The title stands centred at the top of the page.
+    report::ScrollBarRef horizontal = viewer->horizontalBar();
+    horizontal.setPosition((horizontal.range() - viewer->clientWidth()) / 2);
+    viewer->verticalBar().setPosition(0);
+    const QImage shot = viewer->viewport()->grab().toImage();
+    const QRect visible = viewer->pageRect().intersected(shot.rect());
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_GT(darkShare(shot, visible), 0.005);
+    EXPECT_LT(darkShare(shot, visible), 0.5);
+}
+
 TEST_F(ViewerTest, PrintingMakesTheMissingPagesThenAsksThePrinterDialog)
 {
     printing::usePrinterDialogOfMessages();

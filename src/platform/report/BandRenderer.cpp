@@ -70,8 +70,9 @@ double BandRenderer::text(const Element& e, const QRectF& rect, const QString& c
             width = metrics_.width(font, content);
         } else if (clip) {
             shown = metrics_.cut(font, content, width, e.style.alignment);
-        } else if (const double needed = metrics_.width(font, content); needed > width) {
-            // Fixed texts show whole: the box grows away from its aligned edge.
+        } else if (!metrics_.fits(font, content, width)) {
+            // Shown whole: the box grows away from its aligned edge.
+            const double needed = metrics_.width(font, content);
             const Qt::Alignment h = e.style.alignment & Qt::AlignHorizontal_Mask;
             left -= h & Qt::AlignRight ? needed - width : h & Qt::AlignHCenter ? (needed - width) / 2 : 0.0;
             width = needed;

@@ -3,7 +3,11 @@
 
 namespace report {
 namespace {
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n)
+{
+    const QChar digits[2] = {QLatin1Char(char('0' + n / 10 % 10)), QLatin1Char(char('0' + n % 10))};
+    return QString(digits, 2);
+}
 } // namespace
 
 QString defaultDateTimeText(const QDateTime& value, const FormatSettings& settings)

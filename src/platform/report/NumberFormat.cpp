@@ -1,4 +1,5 @@
 #include "NumberFormat.h"
+#include <QHash>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -171,7 +172,15 @@ QString render(const Section& s, const Digits& d, const FormatSettings& settings
 QString formatMagnitude(bool negative, const Digits& magnitude, const QString& pattern,
                         const FormatSettings& settings)
 {
-    const std::vector<Section> sections = parsePattern(pattern);
+    // Reports use a handful of patterns, each for thousands of values.
+    thread_local QHash<QString, std::vector<Section>> parsed;
+    auto found = parsed.constFind(pattern);
+    if (found == parsed.cend()) {
+        if (parsed.size() > 64)
+            parsed.clear();
+        found = parsed.insert(pattern, parsePattern(pattern));
+    }
+    const std::vector<Section>& sections = *found;
     const bool ownNegative = negative && sections.size() > 1 && !sections[1].empty;
     const Section& chosen = ownNegative ? sections[1] : sections[0];
 

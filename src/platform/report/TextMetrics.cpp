@@ -7,6 +7,8 @@ namespace report {
 namespace {
 // Large enough that rounding of advances is far below a hundredth of a millimetre.
 constexpr int kReferencePixels = 1000;
+// Texts whose exact width is remembered per font (labels repeat on every page).
+constexpr qsizetype kCachedWidths = 1024;
 
 QString withoutTrailingBlanks(QString line)
 {
@@ -21,14 +23,15 @@ QString withoutTrailingBlanks(QString line)
 TextMetrics::TextMetrics() = default;
 TextMetrics::~TextMetrics() = default;
 
-const TextMetrics::Face& TextMetrics::face(const FontSpec& spec)
+TextMetrics::Face& TextMetrics::face(const FontSpec& spec)
 {
     auto it = faces_.find(spec);
     if (it == faces_.end()) {
         QFont font = spec.toQFontAtPixels(kReferencePixels);
         QFontMetricsF metrics(font);
         const double mmPerPixel = units::pointsToMm(spec.pointSize) / kReferencePixels;
-        auto face = std::make_unique<Face>(Face{font, metrics, mmPerPixel, metrics.lineSpacing() * mmPerPixel});
+        auto face = std::make_unique<Face>(Face{font, metrics, mmPerPixel, metrics.lineSpacing() * mmPerPixel, {}, {}});
+        face->latin1Advance.fill(-1.0);
         it = faces_.emplace(spec, std::move(face)).first;
     }
     return *it->second;
@@ -36,15 +39,46 @@ const TextMetrics::Face& TextMetrics::face(const FontSpec& spec)
 
 double TextMetrics::width(const FontSpec& font, const QString& text)
 {
-    const Face& f = face(font);
-    return f.metrics.horizontalAdvance(text) * f.mmPerPixel;
+    Face& f = face(font);
+    if (const auto it = f.widths.constFind(text); it != f.widths.cend())
+        return *it;
+    const double w = f.metrics.horizontalAdvance(text) * f.mmPerPixel;
+    if (f.widths.size() >= kCachedWidths)
+        f.widths.clear();
+    f.widths.insert(text, w);
+    return w;
+}
+
+double TextMetrics::advanceSum(Face& f, const QString& text)
+{
+    double sum = 0.0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > 0xFF)
+            return -1.0;
+        double& advance = f.latin1Advance[u];
+        if (advance < 0)
+            advance = f.metrics.horizontalAdvance(c);
+        sum += advance;
+    }
+    return sum * f.mmPerPixel;
+}
+
+bool TextMetrics::fits(const FontSpec& font, const QString& text, double widthMm)
+{
+    // Shaping (kerning) moves a text's width by well under this share of it.
+    constexpr double kShapingSlack = 0.03;
+    const double estimate = advanceSum(face(font), text);
+    if (estimate >= 0 && estimate * (1 + kShapingSlack) <= widthMm)
+        return true;
+    return width(font, text) <= widthMm + units::kEpsilonMm;
 }
 
 double TextMetrics::lineHeight(const FontSpec& font) { return face(font).lineHeightMm; }
 
 QString TextMetrics::cut(const FontSpec& font, const QString& text, double widthMm, Qt::Alignment alignment)
 {
-    if (width(font, text) <= widthMm + units::kEpsilonMm)
+    if (fits(font, text, widthMm))
         return text;
     const bool keepEnd = (alignment & Qt::AlignHorizontal_Mask) & Qt::AlignRight;
     auto part = [&](qsizetype n) { return keepEnd ? text.right(n) : text.left(n); };

@@ -1,6 +1,8 @@
 #pragma once
 #include "FontSpec.h"
 #include <QFontMetricsF>
+#include <QHash>
+#include <array>
 #include <QStringList>
 #include <memory>
 #include <unordered_map>
@@ -18,6 +20,9 @@ public:
     TextMetrics& operator=(const TextMetrics&) = delete;
 
     double width(const FontSpec& font, const QString& text);
+    // Whether `text` fits in `widthMm`; answered from cached character widths when the text
+    // is clearly shorter, which is most of the time.
+    bool fits(const FontSpec& font, const QString& text, double widthMm);
     double lineHeight(const FontSpec& font);
     // What a box `widthMm` wide shows of `text` when it clips: the longest part that fits,
     // taken from the start, or from the end for right-aligned text.
@@ -32,8 +37,13 @@ private:
         QFontMetricsF metrics;
         double mmPerPixel;
         double lineHeightMm;
+        std::array<double, 256> latin1Advance;   // pixels; negative until measured
+        QHash<QString, double> widths;           // exact widths of texts measured lately, in mm
     };
-    const Face& face(const FontSpec& font);
+    Face& face(const FontSpec& font);
+    // Sum of the characters' own advances in mm, or a negative value when a character lies
+    // outside Latin-1.
+    double advanceSum(Face& face, const QString& text);
 
     struct FontHash {
         size_t operator()(const FontSpec& f) const noexcept { return qHash(f); }

@@ -179,8 +179,7 @@ Band pageFooter()
     band.add(label(QStringLiteral("Usuário:"), 76.2, 0.8, 0.0, font));
     band.add(field(QStringLiteral("USUARIO"), 87.6, 0.8, 26.7, font));
     band.add(label(QStringLiteral("Emissão"), 144.5, 0.5, 0.0, font));
-    // As wide as its text: a 22.5 mm box would cut the last digit of the seconds.
-    band.add(textElement(SystemVariable{SystemValue::PrintDateTime, {}}, 156.4, 0.5, 0.0, font));
+    band.add(textElement(SystemVariable{SystemValue::PrintDateTime, {}}, 156.4, 0.5, 22.5, font));
     band.add(textElement(SystemVariable{SystemValue::PageNumberText, {}}, 183.4, 0.5, 14.3, font, Qt::AlignRight));
     return band;
 }

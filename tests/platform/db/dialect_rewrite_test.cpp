@@ -92,6 +92,7 @@ const Case kCases[] = {
     {"text literals compared may be dates",
      "select 1 x from t where d between '01/02/2024'  and '05/02/2024' and s = 'S' and n = '12'",
      "select 1 x from t where d between ORA_DATELIT('01/02/2024')  and ORA_DATELIT('05/02/2024') and s = 'S' and n = '12'"},
+    {"ROWID keeps its name", "select t.rowid, rowid r from t", "select t.rowid AS \"ROWID\", rowid r from t"},
     {"minus and unique", "select unique a from t minus select a from u",
      "select DISTINCT a from t EXCEPT select a from u"},
     {"two-part schema function", "select 1 x from e where ZEPRA.PERMISSAO_EMPRESA( e.codigo_empresa) = 1",

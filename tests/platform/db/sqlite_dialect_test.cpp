@@ -182,6 +182,9 @@ TEST_F(DialectTest, FieldsAreTypedAndNamedAsOracleDoes)
 
 TEST_F(DialectTest, QuotedNamesAreNamesNeverTexts)
 {
+    exec(QStringLiteral("create table zepra.chave (codigo integer primary key, nome varchar2(10))"));
+    EXPECT_EQ(conn().open(QStringLiteral("select rowid, nome from zepra.chave"), {})->fields().at(0).name,
+              QStringLiteral("ROWID"));
     EXPECT_EQ(errorOf([&] { rows(QStringLiteral("select \"nome_errado\" from zepra.item")); }),
               QStringLiteral("ORA-00904: \"nome_errado\": invalid identifier"));
     EXPECT_EQ(show(rows(QStringLiteral("select count(*) from (select nome \"Descrição\" from zepra.item)"

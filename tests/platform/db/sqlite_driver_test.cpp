@@ -57,6 +57,14 @@ TEST_F(DriverConnectionTest, LogInAttachesTheSchemasAndRunsTheServerRules)
                   QStringLiteral("select texto from zepra.registro"), {})->fields().size(), 1u);
     EXPECT_EQ(scalar(QStringLiteral("select user from dual")).toString(), QStringLiteral("TESTER"));
 
+    // The first line of a name wins, names without regard to case, line ends dropped.
+    const int second = open({QStringLiteral("server name=") + dir.path() + QStringLiteral("\r\n"),
+                             QStringLiteral("User Name=primeiro\r\n"), QStringLiteral("USER NAME=segundo"),
+                             QStringLiteral("PASSWORD=") + kUserPassword + QStringLiteral("\r\n"),
+                             QStringLiteral("PASSWORD=other")});
+    EXPECT_EQ(db::Session::defaultSession().connection(second).userName(), QStringLiteral("primeiro"));
+    db::Session::defaultSession().closeConnection(second);
+
     const QString refused = errorOf([&] { open(params(QStringLiteral("outro"), QStringLiteral("wrong-pass"))); });
     EXPECT_TRUE(refused.startsWith(QLatin1String("ORA-01017"))) << refused.toStdString();
     EXPECT_FALSE(refused.contains(QLatin1String("wrong-pass")));

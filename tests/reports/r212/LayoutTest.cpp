@@ -40,22 +40,31 @@ struct Expected {
     Qt::Alignment alignment;
 };
 
+// The text stands at its top with its aligned edge where the layout puts it; a box given a
+// width is never narrower (a text that does not fit grows away from its aligned edge).
 void expectText(const Page& page, const Expected& e, double bandTop)
 {
     SCOPED_TRACE(e.text.toStdString());
-    const auto found = find(page, e.text);
+    std::vector<const TextItem*> found;
+    for (const TextItem* t : find(page, e.text))
+        if (std::abs(t->box.top() - (bandTop + e.top)) < kTolerance)
+            found.push_back(t);
     ASSERT_EQ(found.size(), 1u);
     const TextItem& t = *found.front();
-    EXPECT_NEAR(t.box.left(), kMargin + e.x, kTolerance);
-    EXPECT_NEAR(t.box.top(), bandTop + e.top, kTolerance);
+    const Qt::Alignment alignment = t.alignment & Qt::AlignHorizontal_Mask;
+    EXPECT_EQ(alignment, e.alignment);
+    if (alignment == Qt::AlignRight) {
+        EXPECT_NEAR(t.box.right(), kMargin + e.x + e.width, kTolerance);
+    } else {
+        EXPECT_NEAR(t.box.left(), kMargin + e.x, kTolerance);
+    }
     if (e.width > 0) {
-        EXPECT_NEAR(t.box.width(), e.width, kTolerance);
+        EXPECT_GE(t.box.width(), e.width - kTolerance);
     }
     EXPECT_EQ(t.font.family, QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(t.font.pointSize, e.points);
     EXPECT_EQ(t.font.bold, e.bold);
     EXPECT_EQ(t.font.italic, e.italic);
-    EXPECT_EQ(t.alignment & Qt::AlignHorizontal_Mask, e.alignment);
     EXPECT_EQ(t.color, QColor(Qt::black));
 }
 

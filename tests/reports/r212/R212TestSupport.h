@@ -5,7 +5,12 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <ostream>
 #include <vector>
+
+// Readable failure messages for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 namespace r212test {
 

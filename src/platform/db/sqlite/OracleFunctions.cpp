@@ -374,7 +374,8 @@ void dateLiteral(sqlite3_context* ctx, int, Args argv)
 
 void sysdate(sqlite3_context* ctx, int, Args)
 {
-    resultDate(ctx, QDateTime::currentDateTime());
+    const auto& clock = ServerModel::instance().clock;   // a test may skew the server's clock
+    resultDate(ctx, clock ? clock() : QDateTime::currentDateTime());
 }
 
 void user(sqlite3_context* ctx, int, Args)

@@ -9,9 +9,10 @@
 // The Oracle dialect front end: one pass over the tokens renames what SQLite knows under other
 // names (package members, SYSDATE, USER, parameters), then a small recursive-descent parser of
 // SELECT, INSERT, UPDATE and DELETE makes the structural rewrites (outer joins, || chains, null
-// ordering, single-row subqueries, date literals). A statement the parser does not understand
-// keeps only the renames and reaches SQLite otherwise as written, so it fails there if it is
-// invalid; no rewrite is ever made on a guess.
+// ordering, single-row subqueries, Oracle's implicit date conversions, which a plain column's
+// declared type decides once its query block's FROM list is known). A statement the parser
+// does not understand keeps only the renames and reaches SQLite otherwise as written, so it
+// fails there if it is invalid; no rewrite is ever made on a guess.
 
 namespace db::sqlite {
 
@@ -112,9 +113,7 @@ struct Expr {
     bool dateish = false;           // a date by its form (SYSDATE, TO_DATE, a date parameter...)
     bool aggregate = false;         // holds an aggregate of this query level
     bool stringLiteral = false;     // one non-empty text literal
-    bool column = false;            // a plain column reference
-    std::string colQual;
-    std::string colName;
+    bool column = false;            // a plain column reference, named in `origin`
     bool comparison = false;
     int marks = 0;                  // (+) markers at this query level
     bool marksMovable = true;       // every marker sits where an outer-join condition may have it
@@ -466,8 +465,8 @@ private:
                 item.origin = x.origin;
                 if (x.column) {
                     item.ref = true;
-                    item.refQual = x.colQual;
-                    item.refName = x.colName;
+                    item.refQual = x.origin.qual;
+                    item.refName = x.origin.column;
                 }
                 std::string alias;
                 if (word("AS")) {
@@ -480,7 +479,13 @@ private:
                     item.name = name(p_);
                     ++p_;
                 } else if (x.column) {
-                    item.name = x.colName;
+                    item.name = x.origin.column;
+                    // SQLite names the rowid of a table keyed by an INTEGER PRIMARY KEY after the key.
+                    if (item.name == "ROWID") {
+                        alias = "\"ROWID\"";
+                        edits_.replace(byteBegin(b), byteEnd(exprEnd),
+                                       {TextEdits::range(byteBegin(b), byteEnd(exprEnd)), TextEdits::text(" AS " + alias)});
+                    }
                 } else {
                     // Named after the text as written, unless it is rewritten (see nameItems).
                     item.name = upperAscii(sql_.substr(size_t(byteBegin(b)), size_t(byteEnd(exprEnd) - byteBegin(b))));
@@ -1507,12 +1512,10 @@ private:
             return x;
         }
         x.column = true;
-        x.colName = parts.back();
-        x.colQual = parts.size() > 1 ? parts[parts.size() - 2] : std::string();
-        x.quals.push_back(x.colQual);
         x.origin.valid = true;
-        x.origin.qual = x.colQual;
-        x.origin.column = x.colName;
+        x.origin.qual = parts.size() > 1 ? parts[parts.size() - 2] : std::string();
+        x.origin.column = parts.back();
+        x.quals.push_back(x.origin.qual);
         x.e = p_;
         return x;
     }
