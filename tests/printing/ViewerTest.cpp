@@ -184,19 +184,26 @@ TEST_F(ViewerTest, AZoomTooLargeToKeepStillDrawsThePartInTheWindow)
 TEST_F(ViewerTest, PrintingMakesTheMissingPagesThenAsksThePrinterDialog)
 {
     printing::usePrinterDialogOfMessages();
-    SampleReport sample(12);
-    generate(sample);
-    ASSERT_TRUE(waitUntil([&] { return viewer->absolutePageNo() == 1; }));
-    ASSERT_TRUE(viewer->generating());
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "generation stopped" : "generation running");
+        SampleReport sample(12);
+        generate(sample);
+        ASSERT_TRUE(waitUntil([&] { return viewer->absolutePageNo() == 1; }));
+        ASSERT_TRUE(viewer->generating());
+        if (stopped) {
+            viewer->cancelGeneration();
+            ASSERT_LT(viewer->pageCount(), 12);
+        }
 
-    Script script;
-    script.answer(ui::Answer::cancel());
-    EXPECT_FALSE(viewer->print()) << "cancelled in the dialog";
-    EXPECT_EQ(viewer->pageCount(), 12);
-    EXPECT_TRUE(viewer->complete());
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].kind, ui::DialogKind::Printer);
-    EXPECT_TRUE(script.shown()[0].printer.pageRange);
+        Script script;
+        script.answer(ui::Answer::cancel());
+        EXPECT_FALSE(viewer->print()) << "cancelled in the dialog";
+        EXPECT_EQ(viewer->pageCount(), 12);
+        EXPECT_TRUE(viewer->complete());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].kind, ui::DialogKind::Printer);
+        EXPECT_TRUE(script.shown()[0].printer.pageRange);
+    }
 }
 
 TEST_F(ViewerTest, FailureStopsGenerationKeepsThePagesMadeAndRefusesToPrint)

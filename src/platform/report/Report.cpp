@@ -35,9 +35,14 @@ bool Report::print()
     case DeviceType::Screen: {
         if (!screen_)
             throw ReportError(QStringLiteral("Nenhuma janela de visualização está ligada ao relatório."));
-        if (screenJob_)
+        auto job = std::make_unique<ScreenJob>(createGenerator(), *screen_);
+        if (screenJob_) {
+            // The old job may be the caller (a sink asking again from a callback): it goes
+            // once control is back in the event loop.
             screenJob_->cancel();
-        screenJob_ = std::make_unique<ScreenJob>(createGenerator(), *screen_);
+            screenJob_.release()->deleteLater();
+        }
+        screenJob_ = std::move(job);
         screenJob_->start();
         return true;
     }

@@ -104,6 +104,8 @@ public:
         bool unknown = false;
         for (int i = 0; i < count; ++i) {
             const char* rawName = sqlite3_column_name(st, i);
+            if (!rawName)
+                throw DbError(QStringLiteral("ORA-04030: out of process memory"));
             QString name = QString::fromUtf8(rawName);
             // Oracle upper-cases every identifier not written in double quotes.
             if (!rw.quotedNames.count(rawName))
@@ -125,6 +127,18 @@ public:
 
     const std::vector<FieldDef>& fields() const override { return fields_; }
 
+    bool fetch(Row& row) override
+    {
+        if (!pending_ && !step())
+            return false;
+        pending_ = false;
+        row.resize(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i)
+            row[i] = value(int(i));
+        return true;
+    }
+
+private:
     // Where SQLite knows no declared type: a date by the expression's form, or the declared
     // type of the table column the value comes from.
     FieldType typeFromForm(const RewrittenSql& rw, const QString& name) const
@@ -141,18 +155,6 @@ public:
         return FieldType::Unknown;
     }
 
-    bool fetch(Row& row) override
-    {
-        if (!pending_ && !step())
-            return false;
-        pending_ = false;
-        row.resize(fields_.size());
-        for (size_t i = 0; i < fields_.size(); ++i)
-            row[i] = value(int(i));
-        return true;
-    }
-
-private:
     bool step()
     {
         if (!stmt_)

@@ -61,6 +61,7 @@ void Viewer::cancelGeneration()
     if (!generating())
         return;
     job_->cancel();
+    cancelled_ = true;
     cursor_.finished(pageCount());
     setStatus(pageStatus());
 }
@@ -80,6 +81,7 @@ void Viewer::clearPages()
     cursor_.reset();
     shownPage_ = 0;
     failed_ = false;
+    cancelled_ = false;
     cache_.clear();
     relayout();
     viewport()->update();
@@ -158,7 +160,8 @@ bool Viewer::print()
 {
     if (!report_)
         throw ReportError(QStringLiteral("Nenhum relatório está ligado à visualização."));
-    if (!job_)
+    // Pages of a generation that was stopped are only a part of the report: make them all.
+    if (!job_ || cancelled_)
         generate();
     if (generating())
         job_->runToEnd();

@@ -41,7 +41,7 @@ public:
     // status and page changes follow as they are made. Throws ReportError when no report is
     // attached, and what the report throws on starting (a template that does not fit its data).
     void generate();
-    // Stops generating; the pages made so far stay.
+    // Stops generating; the pages made so far stay (printing makes the whole report again).
     void cancelGeneration();
     bool generating() const;
     // Every page is made.
@@ -121,6 +121,7 @@ private:
     std::vector<PagePtr> pages_;
     PageCursor cursor_;
     bool failed_ = false;
+    bool cancelled_ = false;
     Zoom zoom_;
     double factor_ = 1.0;
     QSize pagePixels_;
