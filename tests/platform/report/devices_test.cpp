@@ -5,6 +5,7 @@
 #include "platform/report/ReportError.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -78,6 +79,28 @@ TEST_F(Devices, PdfFileEmbedsEachFontOnceAsASubset)
     EXPECT_EQ(faces, (QStringList{"LiberationSans", "LiberationSans-Bold"}));
     // Only the glyphs used travel: the two whole faces alone are over 700 KB.
     EXPECT_LT(QFileInfo(path("fonts.pdf")).size(), 200 * 1024);
+}
+
+TEST_F(Devices, PdfFileCompressesAnImageAndEmbedsItOnceForAllPages)
+{
+    QImage logo(1200, 500, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    report.layout().pageHeader.add({"logo", QRectF(0.3, 0.3, 42.1, 11), Picture{logo, true, true, false}});
+    report.setDeviceType("PDFFile");
+    report.setTextFileName(path("logo.pdf"));
+    report.print();
+
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    const QStringList lines = test::runTool("pdfimages", {"-list", path("logo.pdf")}).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    const QStringList first = lines[0].simplified().split(' ');
+    const QStringList second = lines[1].simplified().split(' ');
+    ASSERT_GE(first.size(), 16);
+    EXPECT_EQ(first[3], "1200");
+    EXPECT_EQ(first[10], second[10]) << "the same image object on both pages";
+    EXPECT_LT(first[15].chopped(1).toDouble(), 50.0) << "compressed: " << lines[0].toStdString();
 }
 
 TEST_F(Devices, PdfFileNeedsAName)

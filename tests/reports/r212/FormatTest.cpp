@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Separator::Comma, 1254.5678, 20.0, "1.254,568", "20,000", "1.234,568"},
         Case{Separator::Point, 1254.5678, 20.0, "1,254.568", "20.000", "1,234.568"},
         // Rounded half away from zero in the last decimal.
-        Case{Separator::Comma, 10.0005, 20.0, "10,001", "20,000", "-9,999"},
+        Case{Separator::Comma, 10.0005, 20.0, "10,001", "20,000", "-10,000"},
         // No input-lot entry: blank weight, difference 0.
         Case{Separator::Comma, 20.5, QVariant(), "20,500", "<blank>", "0,000"},
         Case{Separator::Point, 20.5, QVariant(), "20.500", "<blank>", "0.000"}),

@@ -90,6 +90,24 @@ QString position(std::string_view sql, int offset)
     throw DbError(QStringLiteral("ORA-06550: %1:\n%2").arg(position(sql, offset), pls));
 }
 
+// The model's routines by Oracle name, for the lookup of every dotted name of a statement.
+class Routines {
+public:
+    explicit Routines(const ServerModel& model)
+    {
+        for (const auto& [name, routine] : model.routines())
+            byName_.emplace(name.toStdString(), &routine);
+    }
+    const ServerModel::Routine* find(const std::string& upperName) const
+    {
+        const auto it = byName_.find(upperName);
+        return it == byName_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, const ServerModel::Routine*> byName_;
+};
+
 QString routineShortName(const ServerModel::Routine& r)
 {
     return r.oracleName.section(QLatin1Char('.'), -1);
@@ -117,7 +135,7 @@ struct Expr {
     bool comparison = false;
     int marks = 0;                  // (+) markers at this query level
     bool marksMovable = true;       // every marker sits where an outer-join condition may have it
-    std::vector<std::string> quals; // qualifiers of the column references ("" when unqualified)
+    std::vector<int> quals;         // qualifier tokens of the column references (-1 when unqualified)
     std::vector<int> markToks;      // the '(' of each (+)
     std::string outerAlias;         // a movable outer-join condition on this table
     std::vector<std::string> joinQuals;  // what its other side refers to
@@ -212,7 +230,7 @@ struct QueryResult {
 class Parser {
 public:
     Parser(std::string_view sql, const std::vector<Token>& toks, const std::vector<bool>& reserved, TextEdits& edits,
-           const ServerModel& model, const std::set<std::string>& dateBinds, const DeclaredType& declaredType,
+           const Routines& model, const std::set<std::string>& dateBinds, const DeclaredType& declaredType,
            int begin, int end)
         : sql_(sql), toks_(toks), reserved_(reserved), edits_(edits), model_(model), dateBinds_(dateBinds),
           declaredType_(declaredType), p_(begin), end_(end)
@@ -1168,17 +1186,21 @@ private:
             const Expr& other = lm ? r : l;
             bool ok = !(l.marks && r.marks) && l.marksMovable && r.marksMovable;
             std::string alias;
-            for (const std::string& q : marked.quals) {
-                if (q.empty() || (!alias.empty() && q != alias))
+            for (int q : marked.quals) {
+                const std::string qual = q < 0 ? std::string() : name(q);
+                if (qual.empty() || (!alias.empty() && qual != alias))
                     ok = false;
-                alias = q;
+                alias = qual;
             }
-            for (const std::string& q : other.quals)
-                if (q == alias)
+            std::vector<std::string> otherQuals;
+            for (int q : other.quals) {
+                otherQuals.push_back(q < 0 ? std::string() : name(q));
+                if (otherQuals.back() == alias)
                     ok = false;
+            }
             if (ok && !alias.empty()) {
                 x.outerAlias = alias;
-                x.joinQuals = other.quals;
+                x.joinQuals = std::move(otherQuals);
             } else {
                 x.marksMovable = false;
             }
@@ -1507,7 +1529,7 @@ private:
         } else if (parts.size() == 1 && !quoted && dotted == "USER") {
             x.e = p_;
             return x;
-        } else if (parts.size() > 1 && model_.find(QString::fromStdString(dotted))) {
+        } else if (parts.size() > 1 && model_.find(dotted)) {
             x.e = p_;
             return x;
         }
@@ -1515,7 +1537,7 @@ private:
         x.origin.valid = true;
         x.origin.qual = parts.size() > 1 ? parts[parts.size() - 2] : std::string();
         x.origin.column = parts.back();
-        x.quals.push_back(x.origin.qual);
+        x.quals.push_back(parts.size() > 1 ? p_ - 3 - (x.marks ? 3 : 0) : -1);
         x.e = p_;
         return x;
     }
@@ -1523,7 +1545,7 @@ private:
     Expr call(int nameBegin, const std::vector<std::string>& parts, const std::string& dotted)
     {
         const int nameEnd = p_;
-        const ServerModel::Routine* routine = model_.find(QString::fromStdString(dotted));
+        const ServerModel::Routine* routine = model_.find(dotted);
         if (parts.size() > 1 && (!routine || routine->procedure))
             throw DbError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(QString::fromStdString(dotted)));
         const int close = closeOf(0);
@@ -1620,7 +1642,7 @@ private:
     const std::vector<Token>& toks_;
     const std::vector<bool>& reserved_;   // per token: a reserved word
     TextEdits& edits_;
-    const ServerModel& model_;
+    const Routines& model_;
     const std::set<std::string>& dateBinds_;
     const DeclaredType& declaredType_;
     int p_;
@@ -1634,7 +1656,7 @@ private:
 // (a bare zero-argument member gets its parentheses); SYSDATE and USER become functions;
 // parameters are written in lower case, as they are bound; '' is Oracle's null.
 void renameTokens(std::string_view sql, const std::vector<Token>& toks, int begin, int end, TextEdits& edits,
-                  const ServerModel& model)
+                  const Routines& model)
 {
     for (int i = begin; i < end; ++i) {
         const Token& t = toks[size_t(i)];
@@ -1662,7 +1684,7 @@ void renameTokens(std::string_view sql, const std::vector<Token>& toks, int begi
         }
         const bool call = last + 1 < end && isSymbol(sql, toks[size_t(last + 1)], "(");
         if (parts > 1) {
-            if (const ServerModel::Routine* r = model.find(QString::fromStdString(dotted))) {
+            if (const ServerModel::Routine* r = model.find(dotted)) {
                 if (call)
                     edits.replace(t.begin, toks[size_t(last)].end, r->sqlName.toStdString());
                 else if (r->argCount <= 0)
@@ -1737,7 +1759,7 @@ RewrittenSql setRole(std::string_view sql, const std::vector<Token>& toks)
 
 // BEGIN step; step; ... END; where a step is a procedure call, a DML statement or NULL.
 // Each call becomes SELECT <routine>(...); the driver runs the steps inside one savepoint.
-void block(std::string_view sql, const std::vector<Token>& toks, const ServerModel& model,
+void block(std::string_view sql, const std::vector<Token>& toks, const Routines& model,
            const std::set<std::string>& dateBinds, const DeclaredType& declaredType, RewrittenSql& out)
 {
     const std::vector<bool> reserved = reservedTokens(sql, toks);
@@ -1781,7 +1803,7 @@ void block(std::string_view sql, const std::vector<Token>& toks, const ServerMod
                 dotted += "." + identifierName(sql, toks[size_t(last)]);
             }
             const QString oracleName = QString::fromStdString(dotted);
-            const ServerModel::Routine* routine = model.find(oracleName);
+            const ServerModel::Routine* routine = model.find(dotted);
             if (!routine)
                 plsError(sql, first.begin, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(oracleName));
             if (!routine->procedure)
@@ -1844,8 +1866,9 @@ RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const
     const Token& first = toks.front();
     if (isWordToken(sql, first, "SET") && toks.size() > 1 && isWordToken(sql, toks[1], "ROLE"))
         return setRole(sql, toks);
+    const Routines routines(model);
     if (isWordToken(sql, first, "BEGIN")) {
-        block(sql, toks, model, dateBinds, declaredType, out);
+        block(sql, toks, routines, dateBinds, declaredType, out);
         return out;
     }
     if ((isWordToken(sql, first, "COMMIT") || isWordToken(sql, first, "ROLLBACK"))
@@ -1856,14 +1879,14 @@ RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const
     }
 
     TextEdits edits(sql);
-    renameTokens(sql, toks, 0, int(toks.size()), edits, model);
+    renameTokens(sql, toks, 0, int(toks.size()), edits, routines);
     const size_t renames = edits.size();
     if (isWordToken(sql, first, "SELECT") || isWordToken(sql, first, "WITH") || isWordToken(sql, first, "INSERT")
         || isWordToken(sql, first, "UPDATE") || isWordToken(sql, first, "DELETE")) {
         try {
             const std::vector<bool> reserved = reservedTokens(sql, toks);
             const QueryResult q =
-                Parser(sql, toks, reserved, edits, model, dateBinds, declaredType, 0, int(toks.size())).statement();
+                Parser(sql, toks, reserved, edits, routines, dateBinds, declaredType, 0, int(toks.size())).statement();
             for (const ItemInfo& item : q.items) {
                 if (item.dateish)
                     out.dateColumns.insert(item.name);

@@ -96,6 +96,7 @@ void ServerModel::clear()
     login = nullptr;
     setRole = nullptr;
     connected = nullptr;
+    clock = nullptr;
 }
 
 } // namespace db::sqlite
