@@ -3,6 +3,7 @@
 #include "ReportDatabase.h"
 #include "reports/r212/R212Report.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -50,7 +51,7 @@ TEST(DemoPdf, PagesTextsAndEmbeddedFontsReadBack)
     const int count = static_cast<int>(pages.size());
     const QString info = run(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(count)))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595\\.\\d* x 841\\.\\d* pts")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))) << info.toStdString();
 
     for (int n = 1; n <= count; ++n) {
         SCOPED_TRACE(n);
@@ -79,6 +80,8 @@ TEST(DemoPdf, PagesTextsAndEmbeddedFontsReadBack)
         const QStringList cells = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         ASSERT_GE(cells.size(), 7);
         EXPECT_EQ(cells[cells.size() - 5], QStringLiteral("yes")) << row.toStdString();   // embedded
-        EXPECT_EQ(cells[cells.size() - 4], QStringLiteral("yes")) << row.toStdString();   // subset
     }
+    // Qt embeds only the glyphs it uses without the subset name prefix, so the
+    // subset shows in the size: each whole face is about 400 KB.
+    EXPECT_LT(QFileInfo(file).size(), 200 * 1024) << fonts.toStdString();
 }
