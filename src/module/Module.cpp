@@ -3,9 +3,11 @@
 #include "DeferredInit.h"
 #include "errors/U_Erro.h"
 #include "platform/db/FormatSettings.h"
+#include "platform/report/PrinterDevice.h"
 #include "platform/ui/DialogTypes.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModuleApplication.h"
+#include "printing/PreviewPrinterDialog.h"
 #include "reports/r212/U_RControleAmostra.h"
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
@@ -46,6 +48,8 @@ void start() noexcept
         DataModule_Library = application->create<TDataModule_Library>();
         ui::messages().followLanguageOf(&DataModule_Library->siLangDispatcher_Main);
         db::FormatSettings::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        // Printing without a preview asks through the same service as the rest of the module.
+        printing::usePrinterDialogOfMessages();
         startDone = true;
     } catch (const std::exception& e) {
         startFailure = QString::fromUtf8(e.what());
@@ -124,6 +128,8 @@ void exit() noexcept
     freeShared(F_PesquisaGlobal5Report);
     freeShared(F_Erro);
     freeShared(DataModule_Library);
+    // The print dialog handler points into this library, which the host is about to unload.
+    report::setPrintDialogHandler({});
     try {
         runDeferredFinalization();
     } catch (...) {

@@ -7,10 +7,11 @@ namespace printing {
 
 void usePrinterDialogOfMessages()
 {
-    report::setPrintDialogHandler([](QPrinter& printer, const report::PrintOptions& options, int) {
+    report::setPrintDialogHandler([](QPrinter& printer, const report::PrintOptions& options, int pageCount) {
         ui::PrinterDialogOptions dialog;
         dialog.pageRange = true;
         dialog.printToFile = options.allowPrintToFile;
+        dialog.pageCount = pageCount;
         return ui::messages().printerDialog(printer, dialog);
     });
 }

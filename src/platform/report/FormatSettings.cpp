@@ -11,9 +11,10 @@ FormatSettings FormatSettings::fromLocale(const QLocale& locale)
         s.decimalSeparator = decimal.at(0);
     if (!group.isEmpty())
         s.thousandSeparator = group.at(0);
-    // The first character of the locale's short date pattern that is not a letter.
+    // The first mark between the fields of the locale's short date pattern; a pattern that
+    // spells the month out ("d MMM yyyy" of the C locale) has none and keeps the slash.
     for (QChar c : locale.dateFormat(QLocale::ShortFormat)) {
-        if (!c.isLetter() && c != QLatin1Char('\'')) {
+        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace()) {
             s.dateSeparator = c;
             break;
         }

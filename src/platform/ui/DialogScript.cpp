@@ -42,6 +42,8 @@ QString answerName(const Answer& a)
     case Answer::Kind::Button: return QStringLiteral("button %1").arg(buttonName(a.pressed()));
     case Answer::Kind::File: return QStringLiteral("file \"%1\"").arg(a.path());
     case Answer::Kind::Print:
+        if (!a.path().isEmpty())
+            return QStringLiteral("print to file \"%1\"").arg(a.path());
         return a.fromPage() > 0 ? QStringLiteral("print pages %1-%2").arg(a.fromPage()).arg(a.toPage())
                                 : QStringLiteral("print");
     case Answer::Kind::Cancel: return QStringLiteral("cancel");
@@ -145,6 +147,15 @@ bool DialogScript::answerPrinter(const ShownDialog& dialog, QPrinter& printer)
         }
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(next->fromPage(), next->toPage() > 0 ? next->toPage() : next->fromPage());
+    }
+    if (!next->path().isEmpty()) {
+        if (!dialog.printer.printToFile) {
+            fail(QStringLiteral("scripted %1 but the printer dialog offers no printing to a file")
+                     .arg(answerName(*next)));
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(next->path());
     }
     return true;
 }

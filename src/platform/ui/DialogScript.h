@@ -25,6 +25,12 @@ public:
         a.toPage_ = toPage;
         return a;
     }
+    // Confirms the printer dialog with printing to a PDF file.
+    static Answer printToFile(const QString& path)
+    {
+        Answer a(Kind::Print, Button::None, path);
+        return a;
+    }
     // Dismisses a file or printer dialog.
     static Answer cancel() { return Answer(Kind::Cancel); }
 

@@ -58,6 +58,7 @@ struct FileDialogOptions {
 struct PrinterDialogOptions {
     bool pageRange = true;      // the user may choose a range of pages
     bool printToFile = false;
+    int pageCount = 0;          // the range offered stops here; 0: no limit known
 };
 
 // What a dialog put before the user, as a test reads it back.

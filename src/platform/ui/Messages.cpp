@@ -160,6 +160,8 @@ bool Messages::printerDialog(QPrinter& printer, const PrinterDialogOptions& opti
         return script_->answerPrinter(dialog, printer);
 
     QPrintDialog box(&printer, dialogParent());
+    if (options.pageCount > 0)
+        box.setMinMax(1, options.pageCount);
     QAbstractPrintDialog::PrintDialogOptions flags = box.options();
     flags.setFlag(QAbstractPrintDialog::PrintPageRange, options.pageRange);
     flags.setFlag(QAbstractPrintDialog::PrintToFile, options.printToFile);

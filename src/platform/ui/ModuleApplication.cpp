@@ -1,4 +1,5 @@
 #include "ModuleApplication.h"
+#include <QFont>
 #include "Abort.h"
 #include "ErrorText.h"
 #include <QApplication>
@@ -18,6 +19,11 @@ ModuleApplication::ModuleApplication(QObject* parent) : QObject(parent)
         throw std::logic_error("the module's application object already exists");
     current = this;
     setObjectName(QStringLiteral("ModuleApplication"));
+    // The windows were laid out for the Windows faces; without a substitute the wide default
+    // face would cut captions at their designed widths.
+    for (const char* face : {"MS Sans Serif", "Tahoma"})
+        if (QFont::substitutes(QLatin1String(face)).isEmpty())
+            QFont::insertSubstitution(QLatin1String(face), QStringLiteral("Liberation Sans"));
 }
 
 ModuleApplication::~ModuleApplication()

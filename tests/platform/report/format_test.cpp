@@ -90,6 +90,9 @@ TEST(FormatSettings, SeparatorsFollowTheLocale)
     EXPECT_EQ(us.decimalSeparator, QLatin1Char('.'));
     EXPECT_EQ(us.thousandSeparator, QLatin1Char(','));
     EXPECT_EQ(br.shortDateFormat, "dd/mm/yyyy");
+    // The C locale spells the month out: no mark between numeric fields, the slash stays.
+    EXPECT_EQ(FormatSettings::fromLocale(QLocale::c()).dateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(FormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany)).dateSeparator, QLatin1Char('.'));
 }
 
 } // namespace
