@@ -2,6 +2,7 @@
 // against 1,000,000. Rows are read on demand, so the two should cost the same.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Abort.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "search/QueryTableModel.h"
 #include "search/StatementSections.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <QLineEdit>
 
 namespace {
 
@@ -107,8 +110,33 @@ void BM_DialogOpen(benchmark::State& state)
     }
 }
 
+// A search that matches every row: the time from the click to the decision that more than one
+// row matched (the dialog stays open on the first).
+void BM_SearchManyMatches(benchmark::State& state)
+{
+    fixture();
+    TF_PesquisaGlobal5 dialog;
+    const QString sql = statementOver(state.range(0));
+    for (auto _ : state) {
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.Word_Search->setText(QStringLiteral("Produto"));
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                dialog.B_LocalizaClick();
+                state.SkipWithError("one row matched");
+            } catch (const ui::Abort&) {
+                // more than one row: the expected end
+            }
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            dialog.B_CancelaClick();
+        });
+        benchmark::DoNotOptimize(dialog.Open(sql, 1, 2, 1, pgWordSearch, QString()));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_SearchManyMatches)->Arg(100)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelFirstScreen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridFirstPaint)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DialogOpen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
