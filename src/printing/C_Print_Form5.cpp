@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QPrinter>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,7 +144,9 @@ void TF_Print_Form5::registerTranslations()
 void TF_Print_Form5::showEvent(QShowEvent* event)
 {
     ui::Form::showEvent(event);
-    ui::guarded([this] { FormShow(); });
+    // A window coming back from minimised is no new showing: the filters the user set stay.
+    if (!event->spontaneous())
+        ui::guarded([this] { FormShow(); });
 }
 
 void TF_Print_Form5::FormShow() {}

@@ -87,9 +87,19 @@ forms::TNumEdit* orderEdit(QWidget* parent, const char* name, int left, int top)
     return e;
 }
 
+// A date field that Tab leaves as a whole, like every other field of the window; typing moves
+// through day, month and year by itself.
+class DateEdit : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 QDateEdit* dateEdit(QWidget* parent, const char* name, int left, int top)
 {
-    auto* e = new QDateEdit(parent);
+    auto* e = new DateEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(left, top, 105, 21);
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));   // typed through the mask day/month/year
@@ -114,8 +124,15 @@ TF_RControleAmostra::TF_RControleAmostra(QWidget* parent) : TF_Print_Form5(paren
     connect(edtOrdemProducao, &forms::TNumEdit::exited, this, ui::guard([this] { edtOrdemProducaoExit(); }));
     connect(edtOrdemVenda, &forms::TNumEdit::exited, this, ui::guard([this] { edtOrdemVendaExit(); }));
     connect(this, &ui::Form::controlExited, this, [this](QWidget* control) {
+        // controlExited already runs guarded. A number field reports its own exit when it
+        // loses the focus; from an inactive window (a report button clicked) the focus is
+        // taken away without a focus change, and only the window's notice comes.
         if (control == edtProduto)
-            edtProdutoExit();   // controlExited already runs guarded
+            edtProdutoExit();
+        else if (control == edtOrdemProducao && !isActiveWindow())
+            edtOrdemProducaoExit();
+        else if (control == edtOrdemVenda && !isActiveWindow())
+            edtOrdemVendaExit();
     });
     connect(btnOrdemProducao, &QToolButton::clicked, this, ui::guard([this] { btnOrdemProducaoClick(); }));
     connect(btnOrdemVenda, &QToolButton::clicked, this, ui::guard([this] { btnOrdemVendaClick(); }));

@@ -1,0 +1,261 @@
+// Visualiza and Imprime on the R212 window: the filters as the report query receives them, the
+// preview or the printer, and what is left afterwards.
+#include "WindowTestSupport.h"
+#include "forms/NumEdit.h"
+#include "platform/report/DisplayList.h"
+#include "platform/report/viewer/Viewer.h"
+#include "printing/U_Preview.h"
+#include "session/U_ZEPRA.h"
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <map>
+
+using namespace r212window;
+
+namespace {
+
+// The report query's parameters as "type value" texts, by name.
+std::map<QString, QString> boundParameters(const db::Query& query)
+{
+    std::map<QString, QString> bound;
+    for (const db::Param& p : query.params()) {
+        QString text;
+        switch (p.type) {
+        case db::ParamType::Float: text = QStringLiteral("float ") + QString::number(p.value.toDouble(), 'f', 0); break;
+        case db::ParamType::Date: text = QStringLiteral("date ") + p.value.toDateTime().toString(Qt::ISODate); break;
+        case db::ParamType::String: text = QStringLiteral("string [") + p.value.toString() + QLatin1Char(']'); break;
+        case db::ParamType::Unknown: text = QStringLiteral("unbound"); break;
+        }
+        bound[p.name.toUpper()] = text;
+    }
+    return bound;
+}
+
+std::map<QString, QString> fixtureParameters(const QString& product, const QString& withoutCollection)
+{
+    return {
+        {"ID_ORDEM_VENDA", "float 0"},
+        {"ID_TABELA_PCP", "float 0"},
+        {"DATA_INICIAL", "date 2001-02-03T00:00:00"},
+        {"DATA_FINAL", "date 2001-02-03T00:00:00"},
+        {"CODIGO_PRODUTO", "string [" + product + "]"},
+        {"ID_LINHA_PRODUCAO", "float 901"},
+        {"FILTRA_SEM_APONTAMENTO", "string [" + withoutCollection + "]"},
+    };
+}
+
+QString pagesText(const std::vector<report::PagePtr>& pages)
+{
+    QStringList texts;
+    for (const report::PagePtr& page : pages)
+        for (const report::Item& item : page->items)
+            if (const auto* t = std::get_if<report::TextItem>(&item))
+                texts << t->text;
+    return texts.join(QLatin1Char('\n'));
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool checked(report::Element& box) { return std::get<report::CheckBox>(box.kind).checked; }
+
+class ReportButtonsTest : public WindowTest {
+protected:
+    // Clicks Visualiza and runs `body` once the preview has made all its pages; the preview is
+    // then closed with its own button.
+    void preview(const std::function<void(TF_Preview&)>& body)
+    {
+        OnModal<TF_Preview> shown([&](TF_Preview& p) {
+            previewWindow = &p;
+            if (!waitUntil([&] { return p.ppViewer1->complete(); }))
+                ADD_FAILURE() << "the preview made no pages";
+            else
+                body(p);
+            QTest::mouseClick(p.B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(window->B_Visualiza, Qt::LeftButton);
+        EXPECT_TRUE(shown.ran());
+    }
+
+    QPointer<TF_Preview> previewWindow;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportButtonsTest, ImprimePrintsTheChosenFiltersAndKeepsTheQueryOpen)
+{
+    chooseLine(901);
+    enter(window->edtOrdemProducao, QStringLiteral("90100"));
+    enter(window->edtOrdemVenda, QStringLiteral("90001"));
+    enter(window->edtProduto, QStringLiteral("990001"));
+    QTest::mouseClick(window->rdbSorteadasSemColeta, Qt::LeftButton);
+    const QString file = dir.filePath(QStringLiteral("r212.pdf"));
+    script.answer(ui::Answer::printToFile(file));
+
+    QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown().front().kind, ui::DialogKind::Printer);
+    EXPECT_TRUE(window->report.Q_Relatorio.isOpen());
+    std::map<QString, QString> expected = fixtureParameters(QStringLiteral("990001"), QStringLiteral("S"));
+    expected["ID_TABELA_PCP"] = QStringLiteral("float 90100");
+    expected["ID_ORDEM_VENDA"] = QStringLiteral("float 90001");
+    EXPECT_EQ(boundParameters(window->report.Q_Relatorio), expected);
+    EXPECT_FALSE(checked(window->report.ppchkSorteados()));
+    EXPECT_TRUE(checked(window->report.ppChkSorteadosSemColeta()));
+
+    // Only the product's samples without a collection record.
+    const QString text = pdfText(file);
+    for (const char* shown : {"90100 - OP Teste", "90001 - Pedido Teste", "990001 - Contrafilé Teste", "L010203-0003",
+                              "0009900010009000002", "0009900010009000003"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    for (const char* left : {"0009900010009000001", "L010203-0004"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(left))) << left;
+}
+
+TEST_F(ReportButtonsTest, VisualizaShowsThePreviewThenReleasesItAndClosesTheQuery)
+{
+    struct Case {
+        QString product;   // as typed
+        QString bound;
+        QStringList lots;   // printed
+    };
+    const Case cases[] = {
+        {QStringLiteral("   "), QStringLiteral("0"), {"L010203-0003", "L010203-0004"}},
+        // Looked up trimmed, handed to the report as typed, where no code has blanks.
+        {QStringLiteral(" 990002  "), QStringLiteral(" 990002  "), {}},
+    };
+    chooseLine(901);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product.toStdString());
+        enter(window->edtProduto, c.product);
+        std::map<QString, QString> bound;
+        bool queryOpen = false;
+        QString text;
+        preview([&](TF_Preview& p) {
+            queryOpen = window->report.Q_Relatorio.isOpen();
+            bound = boundParameters(window->report.Q_Relatorio);
+            text = pagesText(p.ppViewer1->pages());
+        });
+
+        EXPECT_TRUE(queryOpen);
+        EXPECT_EQ(bound, fixtureParameters(c.bound, QStringLiteral("N")));
+        QStringList lots;
+        for (const QString& lot : {QStringLiteral("L010203-0003"), QStringLiteral("L010203-0004")})
+            if (text.contains(lot))
+                lots << lot;
+        EXPECT_EQ(lots, c.lots) << text.toStdString();
+        EXPECT_TRUE(checked(window->report.ppchkSorteados()));
+        EXPECT_FALSE(checked(window->report.ppChkSorteadosSemColeta()));
+        EXPECT_FALSE(window->report.Q_Relatorio.isOpen());
+        ASSERT_FALSE(previewWindow.isNull());   // released: gone once queued events are handled
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(previewWindow.isNull());
+    }
+    EXPECT_EQ(messagesShown(), QStringList());
+}
+
+TEST_F(ReportButtonsTest, AFieldNotFoundIsResetBeforeTheReportRuns)
+{
+    struct Case {
+        const char* name;
+        QWidget* field;
+        QString typed;
+        bool windowActive;   // inactive: the click reaches the window while another one is active
+        QString message;
+    };
+    const Case cases[] = {
+        {"order", window->edtOrdemProducao, QStringLiteral("-90100"), true, QStringLiteral("Ordem Produção não cadastrada no Sistema!")},
+        {"order, inactive window", window->edtOrdemProducao, QStringLiteral("12345"), false,
+         QStringLiteral("Ordem Produção não cadastrada no Sistema!")},
+        {"sale", window->edtOrdemVenda, QStringLiteral("90002"), true, QStringLiteral("Ordem Venda não localizada no Sistema!")},
+        {"sale, inactive window", window->edtOrdemVenda, QStringLiteral("4321"), false,
+         QStringLiteral("Ordem Venda não localizada no Sistema!")},
+        {"product", window->edtProduto, QStringLiteral("990003"), true, QStringLiteral("Produto não cadastrado no Sistema!")},
+        {"product, inactive window", window->edtProduto, QStringLiteral("999999"), false,
+         QStringLiteral("Produto não cadastrado no Sistema!")},
+    };
+    chooseLine(901);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget other;
+        if (c.windowActive) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        } else {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
+        typeInto(c.field, c.typed);   // the focus stays in the field
+        ui::DialogScript boxes([](const QString& failure) { ADD_FAILURE() << failure.toStdString(); });
+        boxes.answer(ui::Answer::button(ui::Button::Ok));
+        QStringList messagesBeforeReport;
+        std::map<QString, QString> bound;
+        preview([&](TF_Preview&) {
+            for (const ui::ShownDialog& d : boxes.shown())
+                messagesBeforeReport << d.text;
+            bound = boundParameters(window->report.Q_Relatorio);
+        });
+        EXPECT_EQ(messagesBeforeReport, QStringList{c.message});
+        EXPECT_EQ(bound, fixtureParameters(QStringLiteral("0"), QStringLiteral("N")));
+    }
+}
+
+TEST_F(ReportButtonsTest, AFailureInThePreviewStillEndsWithTheQueryClosed)
+{
+    chooseLine(901);
+    QString error;
+    preview([&](TF_Preview& p) {
+        // Printing to a folder that does not exist fails; the error is reported in the preview.
+        script.answer(ui::Answer::printToFile(dir.filePath(QStringLiteral("missing/r212.pdf"))));
+        script.answer(ui::Answer::button(ui::Button::Ok));
+        QTest::mouseClick(p.B_Imprime, Qt::LeftButton);
+        error = messagesShown().value(0);
+        EXPECT_TRUE(window->report.Q_Relatorio.isOpen());
+    });
+    EXPECT_EQ(error, QStringLiteral("Não foi possível iniciar a impressão."));
+    EXPECT_FALSE(window->report.Q_Relatorio.isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(previewWindow.isNull());
+    // The window is ready for the next run.
+    EXPECT_FALSE(window->BotaoClicado);
+    preview([](TF_Preview&) {});
+}
+
+TEST_F(ReportButtonsTest, TheLogoIsFetchedOnTheFirstRunOnly)
+{
+    const QImage firstCompanyLogo = LogotipoEmpresa();
+    ASSERT_FALSE(firstCompanyLogo.isNull());
+    chooseLine(901);
+    auto logoShown = [&] { return std::get<report::Picture>(window->report.ppImage1().kind).image; };
+    preview([](TF_Preview&) {});
+    EXPECT_EQ(logoShown(), firstCompanyLogo);
+
+    // Another company's logo is what a second fetch would bring.
+    setCompany(2);
+    const QImage secondCompanyLogo = LogotipoEmpresa();
+    ASSERT_FALSE(secondCompanyLogo.isNull());
+    ASSERT_NE(secondCompanyLogo, firstCompanyLogo);
+    const QString file = dir.filePath(QStringLiteral("r212.pdf"));
+    script.answer(ui::Answer::printToFile(file));
+    QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(logoShown(), firstCompanyLogo);
+    EXPECT_EQ(window->report.ppImage1().tag, 1);
+}
+
+} // namespace
