@@ -9,6 +9,7 @@
 #include "session/U_ZEPRA.h"
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,10 +92,23 @@ forms::TNumEdit* orderEdit(QWidget* parent, const char* name, int left, int top)
 // through day, month and year by itself.
 class DateEdit : public QDateEdit {
 public:
-    using QDateEdit::QDateEdit;
+    explicit DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEventFilter(this); }
 
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    // A click selects the day, month or year under the pointer, so that digits typed next
+    // replace it as in a masked field (Qt would only place the caret and refuse them).
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool handled = QDateEdit::eventFilter(watched, event);
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, this, [this] {
+                if (!lineEdit()->hasSelectedText())
+                    setSelectedSection(currentSection());
+            });
+        return handled;
+    }
 };
 
 QDateEdit* dateEdit(QWidget* parent, const char* name, int left, int top)

@@ -137,4 +137,16 @@ TEST_F(WindowTest, TheDatesAreTypedDayMonthYearAndTabLeavesThem)
     EXPECT_EQ(window->edtDataInicial->text(), QStringLiteral("01/02/2001"));
     QTest::keyClick(window->edtOrdemProducao, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), window->edtDataFinal);
+
+    // A click on the month, then digits: they replace the month, as in a masked field.
+    auto* text = window->edtDataFinal->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    // Between the month's two digits (the edit draws its text 2 pixels in from its contents).
+    const QPoint month(text->contentsRect().left() + text->textMargins().left() + 2
+                           + text->fontMetrics().horizontalAdvance(QStringLiteral("28/0")),
+                       text->height() / 2);
+    QTest::mouseClick(text, Qt::LeftButton, {}, month);
+    QTest::qWait(1);
+    QTest::keyClicks(window->edtDataFinal, QStringLiteral("03"));
+    EXPECT_EQ(window->edtDataFinal->date(), QDate(2001, 3, 28));
 }
