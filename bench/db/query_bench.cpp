@@ -1,14 +1,24 @@
-// Engine costs: first-row latency by table size, full-scan throughput against raw SQLite.
+// Engine costs: first-row latency by table size, full-scan throughput against raw SQLite, and
+// the dialect rewriter's time on the report statement.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/sqlite/OracleRewriter.h"
+#include "platform/db/sqlite/ServerModel.h"
+#include "reports/r212/ReportStatement.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <set>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
-// One folder holding a main-schema table of a million rows, made once per process.
+constexpr int kBigRows = 1000000;
+const char* const kScanColumns = "select id, name, weight, made from ";
+
+// One folder holding a table of a million rows and one of a hundred, made once per process.
 struct Fixture {
     QTemporaryDir dir;
     db::Database database{QStringLiteral("Data_Base")};
@@ -41,10 +51,17 @@ Fixture& fixture()
     return f;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void firstRow(benchmark::State& state, const char* table)
 {
     fixture();
-    const QString sql = QStringLiteral("select id, name, weight, made from rows.%1").arg(QLatin1String(table));
+    const QString sql = QLatin1String(kScanColumns) + QStringLiteral("rows.") + QLatin1String(table);
     for (auto _ : state) {
         db::Query q;
         q.setText(sql);
@@ -56,47 +73,104 @@ void firstRow(benchmark::State& state, const char* table)
 void BM_FirstRow_100(benchmark::State& state) { firstRow(state, "small"); }
 void BM_FirstRow_1000000(benchmark::State& state) { firstRow(state, "big"); }
 
-void BM_FullScan_Query(benchmark::State& state)
+// Every row of the big table through Query, reading each field as a report does; the rows
+// read in `rows`.
+double scanWithQuery(int& rows)
 {
-    fixture();
-    for (auto _ : state) {
-        db::Query q;
-        q.setText(QStringLiteral("select id, name, weight, made from rows.big"));
-        q.open();
-        double sum = 0;
-        for (; !q.eof(); q.next())
-            sum += q.field(2).asFloat();
-        benchmark::DoNotOptimize(sum);
+    const Clock::time_point start = Clock::now();
+    db::Query q;
+    q.setText(QLatin1String(kScanColumns) + QStringLiteral("rows.big"));
+    q.open();
+    double sum = 0;
+    rows = 0;
+    for (; !q.eof(); q.next()) {
+        benchmark::DoNotOptimize(q.field(0).asInteger());
+        benchmark::DoNotOptimize(q.field(1).asVariant());
+        sum += q.field(2).asFloat();
+        benchmark::DoNotOptimize(q.field(3).asDateTime());
+        ++rows;
     }
-    state.SetItemsProcessed(state.iterations() * 1000000);
+    benchmark::DoNotOptimize(sum);
+    return secondsSince(start);
 }
 
-void BM_FullScan_RawSqlite(benchmark::State& state)
+// The same statement in a plain loop over the SQLite C API, every column read once.
+double scanWithSqlite(sqlite3* h)
 {
+    const Clock::time_point start = Clock::now();
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string(kScanColumns) + "big";
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+        sum += sqlite3_column_double(st, 2);
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    return secondsSince(start);
+}
+
+void setRowRates(benchmark::State& state, double querySeconds, double sqliteSeconds)
+{
+    const double rows = double(state.iterations()) * kBigRows;
+    state.counters["query_rows_per_s"] = rows / querySeconds;
+    state.counters["sqlite_rows_per_s"] = rows / sqliteSeconds;
+    // Query's rate over the plain loop's: 1 is as fast as SQLite itself.
+    state.counters["query_vs_sqlite"] = sqliteSeconds / querySeconds;
+}
+
+// Both scans in each iteration, so that the ratio compares runs made under the same load.
+void BM_FullScan_QueryVsSqlite(benchmark::State& state)
+{
+    fixture();
     sqlite3* h = nullptr;
     sqlite3_open_v2(fixture().file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    double querySeconds = 0;
+    double sqliteSeconds = 0;
     for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "select id, name, weight, made from big", -1, &st, nullptr);
-        double sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            // Read every column as the engine does, so the comparison is fair.
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            sum += sqlite3_column_double(st, 2);
-            benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+        int rows = 0;
+        querySeconds += scanWithQuery(rows);
+        if (rows != kBigRows) {
+            state.SkipWithError("the query did not read every row");
+            break;
         }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        sqliteSeconds += scanWithSqlite(h);
+        state.ResumeTiming();
     }
     sqlite3_close(h);
-    state.SetItemsProcessed(state.iterations() * 1000000);
+    state.SetItemsProcessed(state.iterations() * kBigRows);
+    setRowRates(state, querySeconds, sqliteSeconds);
+}
+
+// The report statement through the dialect rewriter, as the embedded driver sends it.
+void BM_RewriteReportStatement(benchmark::State& state)
+{
+    db::sqlite::ServerModel model;
+    model.addFunction(QStringLiteral("ZEPRA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE"), 4,
+                      [](db::sqlite::ServerSession&, const std::vector<QVariant>&) { return QVariant(); });
+    const QByteArray sql = r212::reportStatementLines.join(QLatin1Char('\n')).toUtf8();
+    const std::set<std::string> dateBinds{"data_inicial", "data_final"};
+    // The suite names its DATE columns data_*; the driver asks SQLite, which costs about the same.
+    const db::sqlite::DeclaredType declared = [](const db::sqlite::RewrittenSql::Origin& column) {
+        const QString name = QString::fromStdString(column.column);
+        return std::string(name.startsWith(QLatin1String("data_"), Qt::CaseInsensitive) ? "DATE" : "NUMBER");
+    };
+    for (auto _ : state) {
+        const db::sqlite::RewrittenSql rw =
+            db::sqlite::rewriteOracle(std::string_view(sql.constData(), size_t(sql.size())), model, dateBinds, declared);
+        benchmark::DoNotOptimize(rw.statements.data());
+    }
+    state.SetBytesProcessed(state.iterations() * sql.size());
 }
 
 } // namespace
 
 BENCHMARK(BM_FirstRow_100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstRow_1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullScan_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FullScan_RawSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullScan_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RewriteReportStatement)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

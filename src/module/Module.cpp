@@ -140,8 +140,12 @@ void exit() noexcept
 void unload() noexcept
 {
     // Without the host's QApplication the windows can no longer be destroyed safely.
-    if (application && QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
+        // Windows released with deleteLater (a closed preview) must go while their code is
+        // still loaded; the host's event loop may never run again before the unload.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete application;
+    }
     application = nullptr;
 }
 

@@ -96,15 +96,10 @@ void QueryTableModel::fetchRowset()
 {
     if (!query_.isOpen())
         return;
-    // Rows the query already holds (fetched by its own navigation) come first.
-    if (rows_ >= query_.fetchedCount() && !query_.allFetched()) {
-        // Reaching a row fetches up to it; the query then goes back to the row it stood on.
-        const int current = query_.recNo();
-        query_.moveTo(rows_ + query_.rowsetSize() - 1);
-        if (current >= 0)
-            query_.moveTo(current);
-    }
-    const int fetched = query_.fetchedCount();
+    // Rows the query already holds (fetched by its own navigation) come first; otherwise one
+    // more rowset, without moving the row the query stands on.
+    const int fetched = rows_ < query_.fetchedCount() ? query_.fetchedCount()
+                                                      : query_.fetchUpTo(rows_ + query_.rowsetSize());
     if (fetched <= rows_)
         return;
     beginInsertRows({}, rows_, fetched - 1);

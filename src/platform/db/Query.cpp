@@ -6,6 +6,7 @@
 #include "ParamParser.h"
 #include "sqlite/OracleDate.h"
 #include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -244,6 +245,7 @@ void Query::open()
 
     cursor_ = conn.open(text(), binds);
     fields_ = cursor_->fields();
+    rows_.reset(static_cast<int>(fields_.size()));
     db_ = &d;
     d.attach(this);
     open_ = true;
@@ -269,7 +271,7 @@ void Query::execute()
 void Query::close()
 {
     cursor_.reset();
-    rows_.clear();
+    rows_.reset(0);
     fields_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -284,15 +286,13 @@ bool Query::fetchMore(int wanted)
 {
     if (!cursor_)
         return false;
-    const size_t before = rows_.size();
-    rows_.reserve(before + wanted);
+    const int before = rows_.size();
     for (int i = 0; i < wanted; ++i) {
-        Row row;
-        if (!cursor_->fetch(row)) {
+        if (!cursor_->fetch(fetched_)) {
             cursor_.reset();   // statement done: release it now
             break;
         }
-        rows_.push_back(std::move(row));
+        rows_.append(fetched_);
     }
     return rows_.size() > before;
 }
@@ -320,9 +320,9 @@ void Query::next()
 {
     if (!open_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    if (cur_ + 1 >= static_cast<int>(rows_.size()))
+    if (cur_ + 1 >= rows_.size())
         fetchMore(rowsetSize_);
-    if (cur_ + 1 < static_cast<int>(rows_.size())) {
+    if (cur_ + 1 < rows_.size()) {
         ++cur_;
         bof_ = false;
     } else {
@@ -341,13 +341,19 @@ void Query::prior()
         bof_ = true;
 }
 
+int Query::fetchUpTo(int rowCount)
+{
+    while (open_ && rowCount > rows_.size() && fetchMore(rowsetSize_)) {
+    }
+    return rows_.size();
+}
+
 bool Query::moveTo(int row)
 {
     if (!open_ || row < 0)
         return false;
-    while (row >= static_cast<int>(rows_.size()) && fetchMore(rowsetSize_)) {
-    }
-    if (row >= static_cast<int>(rows_.size()))
+    fetchUpTo(row == std::numeric_limits<int>::max() ? row : row + 1);
+    if (row >= rows_.size())
         return false;
     cur_ = row;
     eof_ = false;
@@ -380,23 +386,23 @@ Field Query::field(int index) const
 
 const QVariant& Query::currentValue(int index) const
 {
-    if (cur_ < 0 || cur_ >= static_cast<int>(rows_.size()))
+    if (cur_ < 0 || cur_ >= rows_.size() || index < 0 || index >= fieldCount())
         return nullValue();
-    return rows_[cur_].at(index);
+    return rows_.at(cur_, index);
 }
 
 const QVariant& Query::value(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (row < 0 || row >= rows_.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
         return nullValue();
-    return rows_[row][fieldIndex];
+    return rows_.at(row, fieldIndex);
 }
 
 void Query::setValue(int row, int fieldIndex, const QVariant& value)
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (row < 0 || row >= rows_.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
         throw DbError(QStringLiteral("Row or field out of range"));
-    rows_[row][fieldIndex] = value;
+    rows_.at(row, fieldIndex) = value;
 }
 
 void Query::setFieldValue(const QString& name, const QVariant& value)

@@ -1,4 +1,5 @@
 #pragma once
+#include "RowStore.h"
 #include "Types.h"
 #include <QDateTime>
 #include <QString>
@@ -80,7 +81,10 @@ public:
     bool isEmpty() const;
     int recNo() const { return cur_; }     // 0-based current row; -1 when empty
     bool moveTo(int row);                  // fetches up to `row` when needed
-    int fetchedCount() const { return static_cast<int>(rows_.size()); }
+    // Fetches rowsets until `rowCount` rows are held or the rows run out, leaving the current
+    // row, eof and bof as they are (a grid reading ahead). Returns the rows held.
+    int fetchUpTo(int rowCount);
+    int fetchedCount() const { return rows_.size(); }
     bool allFetched() const { return !cursor_; }
     void fetchAll();
     int rowsetSize() const { return rowsetSize_; }
@@ -114,7 +118,8 @@ private:
     Database* db_ = nullptr;      // the database this query is attached to while open
     std::unique_ptr<Cursor> cursor_;
     std::vector<FieldDef> fields_;
-    std::vector<Row> rows_;
+    RowStore rows_;
+    Row fetched_;                 // the cursor's row before it joins rows_
     int cur_ = -1;
     bool eof_ = true;
     bool bof_ = true;

@@ -1,7 +1,7 @@
 #pragma once
-#include "QueryPipeline.h"
 #include "ReportParameters.h"
 #include "platform/db/Query.h"
+#include "platform/report/QueryReader.h"
 #include "platform/report/Report.h"
 #include <QImage>
 #include <functional>
@@ -30,7 +30,7 @@ public:
     R212Report& operator=(const R212Report&) = delete;
 
     db::Query Q_Relatorio;
-    QueryPipeline ppDBPipeline1;
+    report::QueryReader ppDBPipeline1;   // the report's fields, found in the query by name
     report::Report ppRelatorio;
 
     // Called as every generation starts (ppRelatorio's before-print event): where the window

@@ -205,6 +205,44 @@ TEST_F(EngineTest, RowsAreFetchedOnDemandByRowsetAndKeptForMovingBack)
     EXPECT_FALSE(q.allFetched());
 }
 
+TEST_F(EngineTest, FetchingAheadKeepsTheCurrentRow)
+{
+    // At the end the query stays at the end, on its last row; at the start, at the start.
+    Query small;
+    small.setText(QStringLiteral("select id from t order by id"));
+    EXPECT_EQ(small.fetchUpTo(10), 0);   // closed: nothing to fetch
+    small.open();
+    while (!small.eof())
+        small.next();
+    EXPECT_EQ(small.fetchUpTo(100), 5);
+    EXPECT_TRUE(small.allFetched());
+    EXPECT_TRUE(small.eof());
+    EXPECT_EQ(small.field(0).asInteger(), 5);
+    small.first();
+    EXPECT_EQ(small.fetchUpTo(100), 5);
+    EXPECT_TRUE(small.bof());
+    EXPECT_FALSE(small.eof());
+
+    database.close();
+    database.setParams(loginParams(dir, QStringLiteral("ROWSET SIZE=7")));
+    Query q;
+    q.setText(QStringLiteral(
+        "with c(x) as (select 1 from dual union all select x + 1 from c where x < 1000000) select x from c"));
+    q.open();
+    q.next();
+    q.next();
+    EXPECT_EQ(q.fetchUpTo(20), 21);   // whole rowsets
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_FALSE(q.eof());
+    EXPECT_FALSE(q.bof());
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    EXPECT_EQ(q.value(20, 0).toInt(), 21);
+    EXPECT_EQ(q.fetchUpTo(5), 21);    // already held
+    EXPECT_FALSE(q.allFetched());
+    q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 4);
+}
+
 TEST_F(EngineTest, FetchAllAndCachedEditsStayInTheQuery)
 {
     Query q;

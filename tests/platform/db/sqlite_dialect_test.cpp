@@ -63,6 +63,15 @@ const Case kValueCases[] = {
      " from dual",
      "05/02/2024 00:00|01/08/2024|-2|2.78"},
     {"select to_number('12.50') + 1, to_char(to_date('01-JAN-24'), 'YYYY-MM-DD') from dual", "13.5|2024-01-01"},
+    // TO_CHAR and || of a date without a mask write it in the session's date format, also when
+    // the date is an expression over a DATE column; numbers stay numbers.
+    {"select to_char(data), to_char(data + 1), to_char(nvl(data, sysdate)), to_char(case when id = 2 then data end),"
+     " to_char(decode(id, 2, data)), 'em ' || (data - 1), to_char(valor + 1), to_char(id) from zepra.item where id = 2",
+     "05-FEB-24|06-FEB-24|05-FEB-24|05-FEB-24|05-FEB-24|em 04-FEB-24|11|2"},
+    {"select to_char(max(data)), to_char((select min(j.data) from zepra.item j)) from zepra.item",
+     "06-FEB-24|05-FEB-24"},
+    {"select to_char(x.d), x.d from (select data + 2 d from zepra.item where id = 1) x",
+     "07-FEB-24|2024-02-07 00:00:00"},
     // Case-sensitive LIKE; nulls last when ascending and first when descending.
     {"select id from zepra.item where nome like 'a%' order by id", "1;4"},
     {"select id from zepra.item order by nome", "2;1;4;3"},

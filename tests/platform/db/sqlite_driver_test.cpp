@@ -2,6 +2,7 @@
 // SET ROLE and what never appears in an error (a password).
 #include "SqliteTestSupport.h"
 #include <QDir>
+#include <cstdlib>
 
 using namespace sqlite_test;
 
@@ -151,6 +152,18 @@ TEST_F(DriverConnectionTest, BlocksAreAllOrNothing)
     exec(QStringLiteral("BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;"), {number(QStringLiteral("empresa"), 7)});
     EXPECT_EQ(scalar(QStringLiteral("select ZEPRA.PKG_ZEPRA.Get_Empresa EMPRESA from dual")).toDouble(), 7.0);
     exec(QStringLiteral("commit"));
+}
+
+TEST_F(DriverConnectionTest, ClearingTheModelDropsAServerClock)
+{
+    // A skewed server clock set by one test must not outlive the model it was set on.
+    ServerModel& model = ServerModel::instance();
+    model.clock = [] { return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)); };
+    EXPECT_EQ(show(scalar(QStringLiteral("select sysdate from dual"))), QStringLiteral("2001-02-03 04:05:06"));
+    model.clear();
+    const QDateTime server = scalar(QStringLiteral("select sysdate from dual")).toDateTime();
+    ASSERT_TRUE(server.isValid());
+    EXPECT_LE(std::abs(server.secsTo(QDateTime::currentDateTime())), 60);
 }
 
 TEST_F(DriverConnectionTest, CursorReadsRowByRowAndOutlivesItsConnection)

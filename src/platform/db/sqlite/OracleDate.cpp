@@ -1,5 +1,7 @@
 #include "OracleDate.h"
+#include <QFile>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace db::sqlite {
@@ -135,6 +137,23 @@ double toDayCount(const QDateTime& dt)
         secs -= 86400;
     }
     return double(days) + double(secs) / kSecondsPerDay;
+}
+
+void keepLocalTimeZoneLoaded()
+{
+#if defined(__GLIBC__)
+    // glibc re-reads the default zone file (a stat per call) only while TZ is unset; naming the
+    // same file keeps the zone and lets it keep what it read. An empty TZ means UTC: left alone.
+    static const bool pinned = [] {
+        const char* const defaultZone = "/etc/localtime";
+        if (qEnvironmentVariableIsSet("TZ") || !QFile::exists(QString::fromLatin1(defaultZone)))
+            return false;
+        qputenv("TZ", QByteArray(":") + defaultZone);
+        tzset();
+        return true;
+    }();
+    (void)pinned;
+#endif
 }
 
 QDateTime fromDayCount(double days)

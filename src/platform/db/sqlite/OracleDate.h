@@ -9,6 +9,11 @@ namespace db::sqlite {
 double toDayCount(const QDateTime& dt);
 QDateTime fromDayCount(double days);
 
+// Makes local date-times cheap to build: without TZ the C library looks at /etc/localtime again
+// on every local-time conversion, and Qt makes one for every local QDateTime. Call once at start,
+// before other threads read the environment; the zone in force does not change.
+void keepLocalTimeZoneLoaded();
+
 // Oracle format masks (DD, MM, YYYY, RR, YY, HH24, HH, MI, SS, MON, DY...) in both directions.
 // formatDate returns a null QString for a mask it does not know.
 QString formatDate(const QDateTime& dt, const QString& oracleMask);

@@ -108,6 +108,13 @@ private:
     std::unordered_map<std::string, const ServerModel::Routine*> byName_;
 };
 
+// A declared column type that holds dates ("DATE", "TIMESTAMP(6)").
+bool isDateType(const std::string& declared)
+{
+    const QString type = QString::fromStdString(declared).section(QLatin1Char('('), 0, 0).trimmed().toUpper();
+    return type == QLatin1String("DATE") || type.startsWith(QLatin1String("TIMESTAMP"));
+}
+
 QString routineShortName(const ServerModel::Routine& r)
 {
     return r.oracleName.section(QLatin1Char('.'), -1);
@@ -140,6 +147,9 @@ struct Expr {
     std::string outerAlias;         // a movable outer-join condition on this table
     std::vector<std::string> joinQuals;  // what its other side refers to
     Origin origin;                  // the column the value is, when it is one column's value
+    // The column that makes the value a date when it is one: the column itself, or a value
+    // that has its type (MAX(d), NVL(d, x), d + 1, CASE ... THEN d ...).
+    Origin dateColumn;
 };
 
 void absorb(Expr& to, const Expr& from)
@@ -155,6 +165,7 @@ void absorb(Expr& to, const Expr& from)
 void becomeNode(Expr& x)
 {
     x.origin = Origin();
+    x.dateColumn = Origin();
     x.dateish = false;
     x.stringLiteral = false;
     x.column = false;
@@ -178,6 +189,7 @@ struct ItemInfo {
     std::string refQual;
     std::string refName;
     Origin origin;
+    Origin dateColumn;      // see Expr::dateColumn
 };
 
 struct FromItem {
@@ -481,6 +493,7 @@ private:
                 const int exprEnd = p_;
                 item.dateish = x.dateish;
                 item.origin = x.origin;
+                item.dateColumn = x.dateColumn;
                 if (x.column) {
                     item.ref = true;
                     item.refQual = x.origin.qual;
@@ -561,14 +574,16 @@ private:
                 }
             }
             resolveOrigin(item.origin, block);
+            resolveOrigin(item.dateColumn, block, &ItemInfo::dateColumn);
             out.push_back(item);
         }
         return out;
     }
 
-    // A column named in this block: the table it belongs to, or the origin a derived table's
-    // column has. An unqualified name is resolved only when one table can hold it.
-    static void resolveOrigin(Origin& origin, const Block& block)
+    // A column named in this block: the table it belongs to, or the origin (or the other
+    // `through` member) a derived table's column has. An unqualified name is resolved only when
+    // one table can hold it.
+    static void resolveOrigin(Origin& origin, const Block& block, Origin ItemInfo::*through = &ItemInfo::origin)
     {
         if (!origin.valid || origin.resolved)
             return;
@@ -585,20 +600,18 @@ private:
             return;
         }
         for (const ItemInfo& inner : found->items)
-            if (inner.name == origin.column && inner.origin.resolved)
-                origin = inner.origin;
+            if (inner.name == origin.column && (inner.*through).resolved)
+                origin = inner.*through;
     }
 
     enum class Kind { Date, Other, Unknown, NotHere };
 
     Kind kindOf(const RewrittenSql::Origin& column) const
     {
-        const QString declared = QString::fromStdString(declaredType_ ? declaredType_(column) : std::string())
-                                     .section(QLatin1Char('('), 0, 0).trimmed().toUpper();
-        if (declared.isEmpty())
+        const std::string declared = declaredType_ ? declaredType_(column) : std::string();
+        if (declared.empty())
             return Kind::Unknown;
-        return declared == QLatin1String("DATE") || declared.startsWith(QLatin1String("TIMESTAMP")) ? Kind::Date
-                                                                                                    : Kind::Other;
+        return isDateType(declared) ? Kind::Date : Kind::Other;
     }
 
     bool holds(const FromItem& src, const std::string& column) const
@@ -615,6 +628,8 @@ private:
     // Whether a column named in a block is a date; NotHere when the block has no such table.
     Kind columnKind(const Origin& column, const Block& block) const
     {
+        if (column.resolved)   // a subquery's column, already traced to its table
+            return kindOf(column.table);
         const FromItem* found = nullptr;
         int candidates = 0;
         for (const FromItem& src : block.sources) {
@@ -633,6 +648,8 @@ private:
             if (inner.name != column.column)
                 continue;
             if (inner.dateish)
+                return Kind::Date;
+            if (inner.dateColumn.resolved && kindOf(inner.dateColumn.table) == Kind::Date)
                 return Kind::Date;
             return inner.origin.resolved ? kindOf(inner.origin.table) : Kind::Unknown;
         }
@@ -680,6 +697,13 @@ private:
             return false;
         block_->pending.push_back({action, column.origin, begin, end});
         return true;
+    }
+
+    // Defers a rewrite to the block's end when a column decides whether the value is a date.
+    void deferDate(Pending::Action action, const Expr& value, int begin, int end)
+    {
+        if (value.dateColumn.valid && block_)
+            block_->pending.push_back({action, value.dateColumn, begin, end});
     }
 
     void fromList(Block& block)
@@ -1258,7 +1282,7 @@ private:
             if (terms[i].dateish)
                 edits_.replace(b, e, {TextEdits::text("ORA_DATE_TEXT("), TextEdits::range(b, e), TextEdits::text(")")});
             else
-                defer(Pending::Action::WrapDateText, terms[i], b, e);
+                deferDate(Pending::Action::WrapDateText, terms[i], b, e);
         }
         std::vector<size_t> pipes;
         for (size_t i = 0; i < ops.size(); ++i) {
@@ -1283,8 +1307,15 @@ private:
             edits_.replace(first, byteEnd(terms[i + 1].e), std::move(pieces));
             pipes.clear();
         }
+        const Origin dateColumn = x.dateColumn;
         becomeNode(x);
         x.dateish = dateish && !concatenates;
+        // A column's value moved by a number of days is a date when the column is one.
+        bool days = !concatenates && !x.dateish && dateColumn.valid;
+        for (size_t i = 1; i < terms.size(); ++i)
+            days = days && !terms[i].dateish && !terms[i].dateColumn.valid;
+        if (days)
+            x.dateColumn = dateColumn;
         return x;
     }
 
@@ -1399,6 +1430,7 @@ private:
             if (q.itemCount == 1 && !q.items.empty()) {
                 x.dateish = q.items.front().dateish;
                 x.origin = q.items.front().origin;
+                x.dateColumn = q.items.front().dateColumn;
             }
             x.e = p_;
             return x;
@@ -1407,11 +1439,13 @@ private:
         int count = 0;
         bool dateish = false;
         Origin origin;
+        Origin dateColumn;
         within(close, [&] {
             for (;;) {
                 const Expr element = expr();
                 dateish = element.dateish;
                 origin = element.origin;
+                dateColumn = element.dateColumn;
                 absorb(x, element);
                 ++count;
                 if (!sym(","))
@@ -1421,8 +1455,10 @@ private:
         });
         x.e = p_;
         x.dateish = count == 1 && dateish;
-        if (count == 1)
+        if (count == 1) {
             x.origin = origin;
+            x.dateColumn = dateColumn;
+        }
         seal(x);
         return x;
     }
@@ -1457,12 +1493,15 @@ private:
         if (!word("WHEN"))
             absorb(x, expr());
         bool dateish = false;
-        while (word("WHEN")) {
+        for (bool first = true; word("WHEN"); first = false) {
             ++p_;
             absorb(x, expr());
             expectWord("THEN");
             const Expr r = expr();
             dateish = dateish || r.dateish;
+            // Oracle gives CASE the type of its first result.
+            if (first)
+                x.dateColumn = r.dateColumn;
             absorb(x, r);
         }
         if (word("ELSE")) {
@@ -1537,6 +1576,7 @@ private:
         x.origin.valid = true;
         x.origin.qual = parts.size() > 1 ? parts[parts.size() - 2] : std::string();
         x.origin.column = parts.back();
+        x.dateColumn = x.origin;
         x.quals.push_back(parts.size() > 1 ? p_ - 3 - (x.marks ? 3 : 0) : -1);
         x.e = p_;
         return x;
@@ -1582,6 +1622,14 @@ private:
             if (!args.empty() && (f == "MAX" || f == "MIN" || f == "SUM" || f == "NVL" || f == "COALESCE"
                                   || f == "TRUNC" || f == "ROUND"))
                 x.origin = args.front().origin;
+            // Functions whose value is a date when their first argument, or their first result, is.
+            if (!args.empty() && (f == "MAX" || f == "MIN" || f == "NVL" || f == "COALESCE" || f == "TRUNC"
+                                  || f == "ROUND"))
+                x.dateColumn = args.front().dateColumn;
+            else if (f == "NVL2" && args.size() > 1)
+                x.dateColumn = args[1].dateColumn;
+            else if (f == "DECODE" && args.size() > 2)
+                x.dateColumn = args[2].dateColumn;
             if (f == "TRUNC" && !args.empty()) {
                 x.dateish = firstDate;
                 // TRUNC of a date takes the day count's floor, not its integer part.
@@ -1600,7 +1648,7 @@ private:
                 if (firstDate)
                     edits_.replace(byteBegin(nameBegin), byteEnd(nameEnd), "ORA_DATE_TEXT");
                 else
-                    defer(Pending::Action::DateText, args.front(), byteBegin(nameBegin), byteEnd(nameEnd));
+                    deferDate(Pending::Action::DateText, args.front(), byteBegin(nameBegin), byteEnd(nameEnd));
             }
         }
         if (word("OVER")) {
@@ -1888,7 +1936,8 @@ RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const
             const QueryResult q =
                 Parser(sql, toks, reserved, edits, routines, dateBinds, declaredType, 0, int(toks.size())).statement();
             for (const ItemInfo& item : q.items) {
-                if (item.dateish)
+                if (item.dateish || (item.dateColumn.resolved && declaredType
+                                     && isDateType(declaredType(item.dateColumn.table))))
                     out.dateColumns.insert(item.name);
                 if (item.origin.resolved)
                     out.columnOrigins[item.name] = item.origin.table;

@@ -426,6 +426,8 @@ public:
 
 void registerDriver()
 {
+    // Every date value of a result becomes a local QDateTime.
+    keepLocalTimeZoneLoaded();
     const DriverFactory factory = [] { return std::unique_ptr<Driver>(new SqliteDriver); };
     Session::defaultSession().registerDriver(QStringLiteral("ORACLE"), factory);
     Session::defaultSession().registerDriver(QStringLiteral("SQLITE"), factory);

@@ -64,11 +64,14 @@ TEST(DemoPdf, PagesTextsAndEmbeddedFontsReadBack)
                                         QStringLiteral("Página %1 de %2").arg(n).arg(count)})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         // Every lot that starts on the page, by its printed number.
-        for (const report::TextItem* t : texts(*pages[static_cast<size_t>(n - 1)]))
-            if (t->font.pointSize == 9 && t->box.left() > kMargin + 13.0 && t->box.left() < kMargin + 14.0)
+        for (const report::TextItem* t : texts(*pages[static_cast<size_t>(n - 1)])) {
+            if (t->font.pointSize == 9 && t->box.left() > kMargin + 13.0 && t->box.left() < kMargin + 14.0) {
                 EXPECT_TRUE(text.contains(t->text)) << t->text.toStdString();
-        if (n == count)
+            }
+        }
+        if (n == count) {
             EXPECT_TRUE(text.contains(QStringLiteral("TOTAL")));
+        }
     }
 
     const QString fonts = run(QStringLiteral("pdffonts"), {file});
