@@ -66,8 +66,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : ui::Form(parent)
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5()
 {
-    // The model reads the query, which goes before the form's children do.
-    DBGrid1->setModel(nullptr);
+    // The model reads the query, which goes before the form's children do; the grid goes
+    // first (unsetting its model would only make Qt warn about a null model).
+    delete DBGrid1;
+    DBGrid1 = nullptr;
     delete DataSource1;
 }
 
