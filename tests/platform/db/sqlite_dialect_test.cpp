@@ -72,6 +72,10 @@ const Case kValueCases[] = {
      "06-FEB-24|05-FEB-24"},
     {"select to_char(x.d), x.d from (select data + 2 d from zepra.item where id = 1) x",
      "07-FEB-24|2024-02-07 00:00:00"},
+    // An unqualified column of a join belongs to the one table that has it.
+    {"select to_char(data), k from zepra.item, (select 7 k from dual) b where id = 1", "05-FEB-24|7"},
+    {"select to_char(x.data), x.k from (select data, k from zepra.item, (select 7 k from dual) b where id = 1) x",
+     "05-FEB-24|7"},
     // Case-sensitive LIKE; nulls last when ascending and first when descending.
     {"select id from zepra.item where nome like 'a%' order by id", "1;4"},
     {"select id from zepra.item order by nome", "2;1;4;3"},

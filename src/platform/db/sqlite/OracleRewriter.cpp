@@ -554,7 +554,7 @@ private:
     }
 
     // Columns of the select list; a derived table's columns pass their date-ness on.
-    static std::vector<ItemInfo> resolve(const std::vector<ItemInfo>& raw, const Block& block)
+    std::vector<ItemInfo> resolve(const std::vector<ItemInfo>& raw, const Block& block) const
     {
         std::vector<ItemInfo> out;
         for (ItemInfo item : raw) {
@@ -583,14 +583,25 @@ private:
     // A column named in this block: the table it belongs to, or the origin (or the other
     // `through` member) a derived table's column has. An unqualified name is resolved only when
     // one table can hold it.
-    static void resolveOrigin(Origin& origin, const Block& block, Origin ItemInfo::*through = &ItemInfo::origin)
+    void resolveOrigin(Origin& origin, const Block& block, Origin ItemInfo::*through = &ItemInfo::origin) const
     {
         if (!origin.valid || origin.resolved)
             return;
         const FromItem* found = nullptr;
-        for (const FromItem& src : block.sources) {
-            if (!origin.qual.empty() ? src.alias == origin.qual : block.sources.size() == 1)
-                found = &src;
+        if (!origin.qual.empty() || block.sources.size() == 1) {
+            for (const FromItem& src : block.sources)
+                if (origin.qual.empty() || src.alias == origin.qual)
+                    found = &src;
+        } else {
+            // An unqualified column of a join comes from the one source that has it.
+            int holders = 0;
+            for (const FromItem& src : block.sources)
+                if (holds(src, origin.column)) {
+                    found = &src;
+                    ++holders;
+                }
+            if (holders != 1)
+                found = nullptr;
         }
         origin.valid = false;
         if (!found)
