@@ -8,30 +8,6 @@
 
 namespace formstest {
 
-namespace {
-
-// The widgets need an application object; gtest_main gives no hook before the
-// tests, so a global environment creates it.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "forms_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-} // namespace
-
 const char* separatorName(Separator s) { return s == Separator::Comma ? "Comma" : "Point"; }
 
 LocaleScope::LocaleScope(Separator s)

@@ -12,25 +12,6 @@
 namespace r212test {
 namespace {
 
-// Text measuring needs an application object; gtest_main has no hook before the tests.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "r212_reports_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QGuiApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QGuiApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
 QVariant orNull(const QString& s) { return s.isNull() ? QVariant() : QVariant(s); }
 
 } // namespace

@@ -15,25 +15,6 @@
 namespace r212window {
 namespace {
 
-// The windows need the application object that the host owns in production.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "r212_window_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
 void addWindowFixture()
 {
     server::DirectDatabase d(testsupport::SuiteDatabase::instance().folder(), server::suiteSchemas());

@@ -1,4 +1,5 @@
-// The windows under test need the QApplication that the host owns in production.
+// Windows, fonts, QPdfWriter and QPrinter need the application object that the host owns in
+// production; gtest_main gives no hook before the tests, so a global environment makes it.
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,8 +10,10 @@ class QtApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "platform_tests";
+        static char name[] = "r212_tests";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
