@@ -4,7 +4,6 @@
 #include "printing/PreviewSampleReport.h"
 #include "platform/report/viewer/Viewer.h"
 #include "printing/U_Preview.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -54,13 +53,3 @@ void BM_ExecuteToFirstPagePainted(benchmark::State& state)
 BENCHMARK(BM_ExecuteToFirstPagePainted)->Arg(10)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "search/C_PesquisaGlobal5.h"
 #include "search/QueryTableModel.h"
 #include "search/StatementSections.h"
-#include <QApplication>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,16 +139,3 @@ BENCHMARK(BM_SearchManyMatches)->Arg(100)->Arg(1000000)->UseManualTime()->Unit(b
 BENCHMARK(BM_ModelFirstScreen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridFirstPaint)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DialogOpen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
