@@ -13,7 +13,7 @@ Element text(const QString& name, QRectF rect, ElementKind kind, bool bold = fal
     e.name = name;
     e.rect = rect;
     e.kind = std::move(kind);
-    e.style.font = FontSpec{QStringLiteral("Arial"), points, bold};
+    e.style.font = FontStyle{QStringLiteral("Arial"), points, bold};
     e.style.alignment = alignment;
     return e;
 }

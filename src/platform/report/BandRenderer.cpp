@@ -58,7 +58,7 @@ QString BandRenderer::systemText(const SystemVariable& v) const
 double BandRenderer::text(const Element& e, const QRectF& rect, const QString& content, LateText late, bool clip,
                           std::vector<Item>& out)
 {
-    const FontSpec& font = e.style.font;
+    const FontStyle& font = e.style.font;
     const double height = rect.height() > 0 ? rect.height() : metrics_.lineHeight(font);
     if (content.isEmpty() && late == LateText::None)
         return rect.top() + height;
@@ -85,7 +85,7 @@ double BandRenderer::text(const Element& e, const QRectF& rect, const QString& c
 double BandRenderer::wrapped(const Element& e, const QRectF& rect, const QString& content, bool stretch,
                              std::vector<Item>& out)
 {
-    const FontSpec& font = e.style.font;
+    const FontStyle& font = e.style.font;
     const double lineHeight = metrics_.lineHeight(font);
     const double boxHeight = rect.height() > 0 ? rect.height() : lineHeight;
     if (content.isEmpty())

@@ -1,5 +1,5 @@
 #pragma once
-#include "FontSpec.h"
+#include "FontStyle.h"
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
@@ -24,7 +24,7 @@ enum class LateText { None, PageNumber, PageCount, PageOfPages };
 struct TextItem {
     QRectF box;
     QString text;
-    FontSpec font;
+    FontStyle font;
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;
     LateText late = LateText::None;

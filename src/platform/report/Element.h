@@ -1,5 +1,5 @@
 #pragma once
-#include "FontSpec.h"
+#include "FontStyle.h"
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -10,7 +10,7 @@ namespace report {
 
 // Text appearance shared by every element that prints text.
 struct TextStyle {
-    FontSpec font;
+    FontStyle font;
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;   // horizontal: left, right or centre
 };

@@ -8,7 +8,7 @@
 
 namespace report {
 
-const QFont& PageRenderer::font(const FontSpec& spec)
+const QFont& PageRenderer::font(const FontStyle& spec)
 {
     auto it = fonts_.find(spec);
     if (it == fonts_.end())

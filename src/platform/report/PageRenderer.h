@@ -18,8 +18,8 @@ public:
     void draw(QPainter& painter, const Page& page, int pageCount, QPointF originMm = {});
 
 private:
-    const QFont& font(const FontSpec& spec);
-    QHash<FontSpec, QFont> fonts_;
+    const QFont& font(const FontStyle& spec);
+    QHash<FontStyle, QFont> fonts_;
 };
 
 } // namespace report

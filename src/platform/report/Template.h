@@ -19,7 +19,7 @@ struct Template {
     Band pageFooter;
     // Printed below the page header when there are no rows.
     QString noDataText = QStringLiteral("Nenhum registro encontrado.");
-    TextStyle noDataStyle{FontSpec{QStringLiteral("Arial"), 10.0, true}};
+    TextStyle noDataStyle{FontStyle{QStringLiteral("Arial"), 10.0, true}};
 
     // The element of that name in any band (compared without regard to case), or nullptr.
     Element* element(const QString& name);

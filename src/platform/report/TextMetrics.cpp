@@ -23,7 +23,7 @@ QString withoutTrailingBlanks(QString line)
 TextMetrics::TextMetrics() = default;
 TextMetrics::~TextMetrics() = default;
 
-TextMetrics::Face& TextMetrics::face(const FontSpec& spec)
+TextMetrics::Face& TextMetrics::face(const FontStyle& spec)
 {
     auto it = faces_.find(spec);
     if (it == faces_.end()) {
@@ -37,7 +37,7 @@ TextMetrics::Face& TextMetrics::face(const FontSpec& spec)
     return *it->second;
 }
 
-double TextMetrics::width(const FontSpec& font, const QString& text)
+double TextMetrics::width(const FontStyle& font, const QString& text)
 {
     Face& f = face(font);
     if (const auto it = f.widths.constFind(text); it != f.widths.cend())
@@ -64,7 +64,7 @@ double TextMetrics::advanceSum(Face& f, const QString& text)
     return sum * f.mmPerPixel;
 }
 
-bool TextMetrics::fits(const FontSpec& font, const QString& text, double widthMm)
+bool TextMetrics::fits(const FontStyle& font, const QString& text, double widthMm)
 {
     // Shaping (kerning) moves a text's width by well under this share of it.
     constexpr double kShapingSlack = 0.03;
@@ -74,9 +74,9 @@ bool TextMetrics::fits(const FontSpec& font, const QString& text, double widthMm
     return width(font, text) <= widthMm + units::kEpsilonMm;
 }
 
-double TextMetrics::lineHeight(const FontSpec& font) { return face(font).lineHeightMm; }
+double TextMetrics::lineHeight(const FontStyle& font) { return face(font).lineHeightMm; }
 
-QString TextMetrics::cut(const FontSpec& font, const QString& text, double widthMm, Qt::Alignment alignment)
+QString TextMetrics::cut(const FontStyle& font, const QString& text, double widthMm, Qt::Alignment alignment)
 {
     if (fits(font, text, widthMm))
         return text;
@@ -94,7 +94,7 @@ QString TextMetrics::cut(const FontSpec& font, const QString& text, double width
     return part(lo);
 }
 
-QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double widthMm)
+QStringList TextMetrics::wrap(const FontStyle& font, const QString& text, double widthMm)
 {
     const Face& f = face(font);
     const double lineWidthPixels = widthMm / f.mmPerPixel;

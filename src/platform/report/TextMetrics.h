@@ -1,5 +1,5 @@
 #pragma once
-#include "FontSpec.h"
+#include "FontStyle.h"
 #include <QFontMetricsF>
 #include <QHash>
 #include <array>
@@ -19,17 +19,17 @@ public:
     TextMetrics(const TextMetrics&) = delete;
     TextMetrics& operator=(const TextMetrics&) = delete;
 
-    double width(const FontSpec& font, const QString& text);
+    double width(const FontStyle& font, const QString& text);
     // Whether `text` fits in `widthMm`; answered from cached character widths when the text
     // is clearly shorter, which is most of the time.
-    bool fits(const FontSpec& font, const QString& text, double widthMm);
-    double lineHeight(const FontSpec& font);
+    bool fits(const FontStyle& font, const QString& text, double widthMm);
+    double lineHeight(const FontStyle& font);
     // What a box `widthMm` wide shows of `text` when it clips: the longest part that fits,
     // taken from the start, or from the end for right-aligned text.
-    QString cut(const FontSpec& font, const QString& text, double widthMm, Qt::Alignment alignment = Qt::AlignLeft);
+    QString cut(const FontStyle& font, const QString& text, double widthMm, Qt::Alignment alignment = Qt::AlignLeft);
     // Lines that fit in `widthMm`, broken at word boundaries (inside a word only when the word
     // alone is too wide); line breaks of the text start new lines and empty lines are kept.
-    QStringList wrap(const FontSpec& font, const QString& text, double widthMm);
+    QStringList wrap(const FontStyle& font, const QString& text, double widthMm);
 
 private:
     struct Face {
@@ -40,15 +40,15 @@ private:
         std::array<double, 256> latin1Advance;   // pixels; negative until measured
         QHash<QString, double> widths;           // exact widths of texts measured lately, in mm
     };
-    Face& face(const FontSpec& font);
+    Face& face(const FontStyle& font);
     // Sum of the characters' own advances in mm, or a negative value when a character lies
     // outside Latin-1.
     double advanceSum(Face& face, const QString& text);
 
     struct FontHash {
-        size_t operator()(const FontSpec& f) const noexcept { return qHash(f); }
+        size_t operator()(const FontStyle& f) const noexcept { return qHash(f); }
     };
-    std::unordered_map<FontSpec, std::unique_ptr<Face>, FontHash> faces_;
+    std::unordered_map<FontStyle, std::unique_ptr<Face>, FontHash> faces_;
 };
 
 } // namespace report

@@ -9,13 +9,13 @@ using namespace report;
 constexpr double kBandWidth = 197.3;   // the paper's width inside the margins
 constexpr double kDetailTop = 0.3;
 
-FontSpec arial(double points, bool bold = false, bool italic = false)
+FontStyle arial(double points, bool bold = false, bool italic = false)
 {
-    return FontSpec{QStringLiteral("Arial"), points, bold, italic};
+    return FontStyle{QStringLiteral("Arial"), points, bold, italic};
 }
 
 // A text element one line high; with no width it takes its text's width.
-Element textElement(ElementKind kind, double x, double top, double width, const FontSpec& font,
+Element textElement(ElementKind kind, double x, double top, double width, const FontStyle& font,
                     Qt::Alignment alignment = Qt::AlignLeft)
 {
     Element e;
@@ -25,13 +25,13 @@ Element textElement(ElementKind kind, double x, double top, double width, const 
     return e;
 }
 
-Element label(const QString& text, double x, double top, double width, const FontSpec& font,
+Element label(const QString& text, double x, double top, double width, const FontStyle& font,
               Qt::Alignment alignment = Qt::AlignLeft)
 {
     return textElement(Label{text}, x, top, width, font, alignment);
 }
 
-Element field(const QString& name, double x, double top, double width, const FontSpec& font,
+Element field(const QString& name, double x, double top, double width, const FontStyle& font,
               Qt::Alignment alignment = Qt::AlignLeft, const QString& format = {})
 {
     return textElement(DataText{name, format}, x, top, width, font, alignment);
@@ -58,7 +58,7 @@ Element checkBox(const QString& name, double x, double top)
 // and in when they restart.
 void addTotals(Band& band, double top, bool perLot)
 {
-    const FontSpec font = arial(7, true);
+    const FontStyle font = arial(7, true);
     for (const ReportColumn& column : reportColumns()) {
         if (!column.total)
             continue;
@@ -84,7 +84,7 @@ Band pageHeader()
     band.add(label(QStringLiteral("Controle de Amostras Produção"), 118.8, 13.0, 78.8, arial(14, true), Qt::AlignRight));
     band.add(line(19.3));
 
-    const FontSpec filterFont = arial(7, false, true);
+    const FontStyle filterFont = arial(7, false, true);
     struct FilterRow {
         double top;
         QString label;
@@ -114,7 +114,7 @@ Band pageHeader()
     band.add(label(QStringLiteral("R212"), 186.5, 37.3, 0.0, arial(10, true)));
 
     band.add(line(41.8));
-    const FontSpec titleFont = arial(7, true);
+    const FontStyle titleFont = arial(7, true);
     for (const ReportColumn& column : reportColumns())
         band.add(label(column.title, column.titleX, 42.6, column.titleWidth, titleFont, column.titleAlignment));
     band.add(line(46.0));
@@ -125,7 +125,7 @@ Band lotHeader()
 {
     Band band;
     band.height = 9.3;
-    const FontSpec font = arial(9, true);
+    const FontStyle font = arial(9, true);
     constexpr double top = 2.9;
     band.add(label(QStringLiteral("Lote:"), 4.2, top, 0.0, font));
     band.add(field(QStringLiteral("NUMERO_LOTE"), 13.5, top, 24.1, font));
@@ -152,7 +152,7 @@ Band detail()
 {
     Band band;
     band.height = 3.4;
-    const FontSpec font = arial(7);
+    const FontStyle font = arial(7);
     for (const ReportColumn& column : reportColumns())
         band.add(field(column.field, column.x, kDetailTop, column.width, font, column.alignment, column.format));
     return band;
@@ -173,7 +173,7 @@ Band pageFooter()
 {
     Band band;
     band.height = 4.2;
-    const FontSpec font = arial(7);
+    const FontStyle font = arial(7);
     band.add(line(0.0));
     band.add(label(QStringLiteral("TERVALIA Software"), 0.3, 0.5, 0.0, font));
     band.add(label(QStringLiteral("Usuário:"), 76.2, 0.8, 0.0, font));

@@ -109,14 +109,14 @@ QStringList sampleFields() { return {"LOT_ID", "LOT_NAME", "SEQ", "LABEL", "CREA
 
 Template sampleLayout()
 {
-    const TextStyle detail{FontSpec{"Arial", 7}};
+    const TextStyle detail{FontStyle{"Arial", 7}};
     TextStyle detailRight = detail;
     detailRight.alignment = Qt::AlignRight;
-    const TextStyle bold7{FontSpec{"Arial", 7, true}};
+    const TextStyle bold7{FontStyle{"Arial", 7, true}};
     TextStyle bold7Right = bold7;
     bold7Right.alignment = Qt::AlignRight;
-    const TextStyle bold9{FontSpec{"Arial", 9, true}};
-    TextStyle title{FontSpec{"Arial", 14, true}};
+    const TextStyle bold9{FontStyle{"Arial", 9, true}};
+    TextStyle title{FontStyle{"Arial", 14, true}};
     title.alignment = Qt::AlignRight;
     const double width = 197.3;
 

@@ -34,7 +34,7 @@ TEST(DisplayList, DetailTextsCarryTheirBoxFontAndAlignment)
     EXPECT_NEAR(weight->box.left(), kMargin + 81.2, kTolerance);
     EXPECT_NEAR(weight->box.width(), 15.3, kTolerance);
     EXPECT_NEAR(weight->box.top(), kMargin + 20 + 9.3 + 0.3, kTolerance);
-    EXPECT_EQ(weight->font, (FontSpec{"Arial", 7}));
+    EXPECT_EQ(weight->font, (FontStyle{"Arial", 7}));
     EXPECT_EQ(weight->alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     TextMetrics metrics;
     EXPECT_NEAR(weight->box.height(), metrics.lineHeight(weight->font), kTolerance);
@@ -46,7 +46,7 @@ TEST(DisplayList, DetailTextsCarryTheirBoxFontAndAlignment)
 
     const TextItem* title = test::findText(page, "Controle de Amostras");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->font, (FontSpec{"Arial", 14, true}));
+    EXPECT_EQ(title->font, (FontStyle{"Arial", 14, true}));
     EXPECT_EQ(title->alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_NEAR(title->box.left(), kMargin + 118.8, kTolerance);
     EXPECT_NEAR(title->box.top(), kMargin + 5.0, kTolerance);
@@ -67,7 +67,7 @@ TEST(DisplayList, GroupAndReportTotalsAreExactAndResetPerLot)
     const TextItem* lot2 = test::findText(page, "3.060,750");
     const TextItem* all = test::findText(page, "6.091,500");
     ASSERT_TRUE(lot1 && lot2 && all);
-    EXPECT_EQ(lot1->font, (FontSpec{"Arial", 7, true}));
+    EXPECT_EQ(lot1->font, (FontStyle{"Arial", 7, true}));
     EXPECT_NEAR(lot1->box.left(), kMargin + 78.3, kTolerance);
     EXPECT_LT(lot1->box.top(), lot2->box.top());
     EXPECT_LT(lot2->box.top(), all->box.top());
@@ -195,7 +195,7 @@ TEST(DisplayList, NullPrintsNothingAndLabelsWithoutWidthTakeTheirTextWidth)
     const TextItem* lotLabel = test::findText(page, "Lote:");
     ASSERT_NE(lotLabel, nullptr);
     TextMetrics metrics;
-    EXPECT_NEAR(lotLabel->box.width(), metrics.width(FontSpec{"Arial", 9, true}, "Lote:"), kTolerance);
+    EXPECT_NEAR(lotLabel->box.width(), metrics.width(FontStyle{"Arial", 9, true}, "Lote:"), kTolerance);
     EXPECT_NE(test::findText(page, "0,000"), nullptr);   // the weight sum of a null weight
 }
 

@@ -187,7 +187,7 @@ TEST_F(LayoutTest, DetailLinesShowEveryColumnInPlace)
         EXPECT_EQ(t->text, c.text);
         EXPECT_NEAR(t->box.width(), c.width, kTolerance);
         EXPECT_EQ(t->alignment & Qt::AlignHorizontal_Mask, c.alignment);
-        EXPECT_EQ(t->font, (report::FontSpec{QStringLiteral("Arial"), 7, false, false}));
+        EXPECT_EQ(t->font, (report::FontStyle{QStringLiteral("Arial"), 7, false, false}));
     }
     // Lines follow each other 3.4 mm apart, in the lot's sequence order.
     EXPECT_EQ(rowTexts(page(), top + 3.4).value(0), QStringLiteral("2"));
@@ -241,7 +241,7 @@ TEST_F(LayoutTest, LotHeaderTotalsEqualTheLotFooterAndSummaryAddsAllLots)
             ASSERT_NE(t, nullptr) << b.x;
             EXPECT_NEAR(t->box.width(), b.width, kTolerance);
             EXPECT_EQ(t->alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-            EXPECT_EQ(t->font, (report::FontSpec{QStringLiteral("Arial"), 7, true, false}));
+            EXPECT_EQ(t->font, (report::FontStyle{QStringLiteral("Arial"), 7, true, false}));
         }
         // The lot header above the footer shows the same weight and count.
         const double headerTop = lot.top - (lot.count == QStringLiteral("3") ? 3 : 1) * 3.4 - 9.3 + 2.9;

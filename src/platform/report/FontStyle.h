@@ -7,14 +7,14 @@ namespace report {
 
 // A font as a template names it. Devices and the text measurer turn it into the same QFont,
 // unhinted, so that widths measured while paginating are the widths drawn.
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double pointSize = 10.0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 
     // The font at its own point size (devices scale it by their resolution).
     QFont toQFont() const;
@@ -22,6 +22,6 @@ struct FontSpec {
     QFont toQFontAtPixels(int pixelSize) const;
 };
 
-size_t qHash(const FontSpec& font, size_t seed = 0) noexcept;
+size_t qHash(const FontStyle& font, size_t seed = 0) noexcept;
 
 } // namespace report

@@ -1,9 +1,9 @@
-#include "FontSpec.h"
+#include "FontStyle.h"
 #include "Fonts.h"
 
 namespace report {
 namespace {
-QFont baseFont(const FontSpec& spec)
+QFont baseFont(const FontStyle& spec)
 {
     installFontSubstitutes();
     QFont font(spec.family);
@@ -15,21 +15,21 @@ QFont baseFont(const FontSpec& spec)
 }
 } // namespace
 
-QFont FontSpec::toQFont() const
+QFont FontStyle::toQFont() const
 {
     QFont font = baseFont(*this);
     font.setPointSizeF(pointSize);
     return font;
 }
 
-QFont FontSpec::toQFontAtPixels(int pixelSize) const
+QFont FontStyle::toQFontAtPixels(int pixelSize) const
 {
     QFont font = baseFont(*this);
     font.setPixelSize(pixelSize);
     return font;
 }
 
-size_t qHash(const FontSpec& font, size_t seed) noexcept
+size_t qHash(const FontStyle& font, size_t seed) noexcept
 {
     return qHashMulti(seed, font.family, font.pointSize, font.bold, font.italic, font.underline);
 }
