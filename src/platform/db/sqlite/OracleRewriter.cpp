@@ -419,11 +419,7 @@ private:
             } else if (word("GROUP")) {
                 ++p_;
                 expectWord("BY");
-                expr();
-                while (sym(",")) {
-                    ++p_;
-                    expr();
-                }
+                exprList();
                 grouped = true;
             } else if (word("HAVING")) {
                 ++p_;
@@ -1002,11 +998,7 @@ private:
             const int close = closeOf(0);
             ++p_;
             within(close, [&] {
-                expr();
-                while (sym(",")) {
-                    ++p_;
-                    expr();
-                }
+                exprList();
             });
         } else if (word("SELECT") || word("WITH")) {
             query();
@@ -1680,16 +1672,22 @@ private:
         return x;
     }
 
+    // expr [, expr ...]
+    void exprList()
+    {
+        expr();
+        while (sym(",")) {
+            ++p_;
+            expr();
+        }
+    }
+
     void window()
     {
         if (word("PARTITION")) {
             ++p_;
             expectWord("BY");
-            expr();
-            while (sym(",")) {
-                ++p_;
-                expr();
-            }
+            exprList();
         }
         if (word("ORDER"))
             orderBy();

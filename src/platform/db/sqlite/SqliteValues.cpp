@@ -42,10 +42,15 @@ void runStatement(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql, bool se
         throwLastError(db, sql, sensitive);
 }
 
-void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
+namespace {
+
+// How a QVariant becomes an SQLite value, the same for a bound parameter and a function's
+// result: `Target` supplies null, integer, real, blob and text for either.
+template <class Target>
+void putVariant(const Target& to, const QVariant& value)
 {
     if (value.isNull()) {
-        sqlite3_bind_null(stmt, index);
+        to.null();
         return;
     }
     switch (value.typeId()) {
@@ -54,36 +59,71 @@ void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        to.integer(value.toLongLong());
         return;
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, value.toDouble());
+        to.real(value.toDouble());
         return;
     case QMetaType::QDateTime:
         if (value.toDateTime().isValid())
-            sqlite3_bind_double(stmt, index, toDayCount(value.toDateTime()));
+            to.real(toDayCount(value.toDateTime()));
         else
-            sqlite3_bind_null(stmt, index);
+            to.null();
         return;
     case QMetaType::QDate:
-        sqlite3_bind_double(stmt, index, toDayCount(value.toDate().startOfDay()));
+        to.real(toDayCount(value.toDate().startOfDay()));
         return;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    case QMetaType::QByteArray:
+        to.blob(value.toByteArray());
         return;
-    }
     default: {
         const QByteArray text = value.toString().toUtf8();
         if (text.isEmpty())
-            sqlite3_bind_null(stmt, index);
+            to.null();
         else
-            sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                SQLITE_UTF8);
+            to.text(text);
         return;
     }
     }
+}
+
+struct BindTarget {
+    sqlite3_stmt* stmt;
+    int index;
+    void null() const { sqlite3_bind_null(stmt, index); }
+    void integer(sqlite3_int64 v) const { sqlite3_bind_int64(stmt, index, v); }
+    void real(double v) const { sqlite3_bind_double(stmt, index, v); }
+    void blob(const QByteArray& b) const
+    {
+        sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    void text(const QByteArray& t) const
+    {
+        sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+};
+
+struct ResultTarget {
+    sqlite3_context* ctx;
+    void null() const { sqlite3_result_null(ctx); }
+    void integer(sqlite3_int64 v) const { sqlite3_result_int64(ctx, v); }
+    void real(double v) const { sqlite3_result_double(ctx, v); }
+    void blob(const QByteArray& b) const
+    {
+        sqlite3_result_blob64(ctx, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    void text(const QByteArray& t) const
+    {
+        sqlite3_result_text64(ctx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+};
+
+} // namespace
+
+void bindVariant(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    putVariant(BindTarget{stmt, index}, value);
 }
 
 QVariant columnVariant(sqlite3_stmt* stmt, int column)
@@ -110,45 +150,7 @@ QVariant valueVariant(sqlite3_value* value)
 
 void setResult(sqlite3_context* ctx, const QVariant& value)
 {
-    if (value.isNull()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        sqlite3_result_int64(ctx, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_result_double(ctx, value.toDouble());
-        return;
-    case QMetaType::QDateTime:
-        if (value.toDateTime().isValid())
-            sqlite3_result_double(ctx, toDayCount(value.toDateTime()));
-        else
-            sqlite3_result_null(ctx);
-        return;
-    case QMetaType::QDate:
-        sqlite3_result_double(ctx, toDayCount(value.toDate().startOfDay()));
-        return;
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_result_blob64(ctx, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        if (text.isEmpty())
-            sqlite3_result_null(ctx);
-        else
-            sqlite3_result_text64(ctx, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        return;
-    }
-    }
+    putVariant(ResultTarget{ctx}, value);
 }
 
 } // namespace db::sqlite
