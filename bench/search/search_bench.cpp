@@ -55,12 +55,17 @@ QString statementOver(int64_t rows)
         .arg(rows <= 100 ? QStringLiteral("poucas") : QStringLiteral("linhas"));
 }
 
+// The statement as the dialog wraps it in its inline view.
+QStringList dialogLines(int64_t rows)
+{
+    return search::inlineView(QStringLiteral("SELECT * FROM ("), statementOver(rows), QStringLiteral(")"));
+}
+
 // The dialog's statement opened through the grid's model, and the cells of the first screen read.
 void BM_ModelFirstScreen(benchmark::State& state)
 {
     fixture();
-    const QStringList lines =
-        search::inlineView(QStringLiteral("SELECT * FROM ("), statementOver(state.range(0)), QStringLiteral(")"));
+    const QStringList lines = dialogLines(state.range(0));
     for (auto _ : state) {
         db::Query query;
         search::QueryTableModel model(query);
@@ -80,8 +85,7 @@ void BM_ModelFirstScreen(benchmark::State& state)
 void BM_GridFirstPaint(benchmark::State& state)
 {
     fixture();
-    const QStringList lines =
-        search::inlineView(QStringLiteral("SELECT * FROM ("), statementOver(state.range(0)), QStringLiteral(")"));
+    const QStringList lines = dialogLines(state.range(0));
     for (auto _ : state) {
         db::Query query;
         search::QueryTableModel model(query);
