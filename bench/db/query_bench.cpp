@@ -153,7 +153,7 @@ void BM_RewriteReportStatement(benchmark::State& state)
     model.addFunction(QStringLiteral("ZEPRA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE"), 4,
                       [](db::sqlite::ServerSession&, const std::vector<QVariant>&) { return QVariant(); });
     const QByteArray sql = r212::reportStatementLines.join(QLatin1Char('\n')).toUtf8();
-    const std::set<std::string> dateBinds{"data_inicial", "data_final"};
+    const db::sqlite::BindTypes dateBinds{{"data_inicial", db::ParamType::Date}, {"data_final", db::ParamType::Date}};
     // The suite names its DATE columns data_*; the driver asks SQLite, which costs about the same.
     const db::sqlite::DeclaredType declared = [](const db::sqlite::RewrittenSql::Origin& column) {
         const QString name = QString::fromStdString(column.column);

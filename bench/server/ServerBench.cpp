@@ -141,7 +141,7 @@ void printPlan()
     ensureDatabase();
     const auto& model = db::sqlite::ServerModel::instance();
     const auto rewritten = db::sqlite::rewriteOracle(r212::reportStatementLines.join(QLatin1Char('\n')).toStdString(),
-                                                     model, {"data_inicial", "data_final"});
+                                                     model, {{"data_inicial", db::ParamType::Date}, {"data_final", db::ParamType::Date}});
     server::DirectDatabase direct(kFolder, server::suiteSchemas());
     static db::sqlite::ServerSession planSession;
     planSession.handle = direct.handle();

@@ -28,9 +28,9 @@ const ServerModel& model()
     return m;
 }
 
-std::string rewrite(const std::string& sql, const std::set<std::string>& dateBinds = {})
+std::string rewrite(const std::string& sql, const db::sqlite::BindTypes& binds = {})
 {
-    const RewrittenSql rw = rewriteOracle(sql, model(), dateBinds);
+    const RewrittenSql rw = rewriteOracle(sql, model(), binds);
     EXPECT_EQ(rw.kind, RewrittenSql::Kind::Statement) << sql;
     return rw.statements.empty() ? std::string() : rw.statements.front();
 }
@@ -65,7 +65,7 @@ const Case kCases[] = {
      "select count(1) over (partition by a order by b ASC NULLS LAST) n from t"},
     {"concatenation chain keeps spacing", "select a || ' ' || b x from t", "select ORA_CONCAT(a , ' ' , b) x from t"},
     {"|| groups with + and - from the left", "select a + b || c x, a || b + c y from t",
-     "select ORA_CONCAT(a + b , c) x, ORA_CONCAT(a , b) + c y from t"},
+     "select ORA_CONCAT(a + b , c) x, TO_NUMBER(ORA_CONCAT(a , b)) + c y from t"},
     {"rewritten item without alias keeps Oracle's column name", "select sysdate, a||b from dual",
      R"(select ORA_SYSDATE() AS "SYSDATE", ORA_CONCAT(a,b) AS "A||B" from dual)"},
     {"outer join moves to a LEFT JOIN after the list",
@@ -77,10 +77,6 @@ const Case kCases[] = {
     {"chained outer joins in dependency order",
      "select 1 x from c, a, b where b.id = c.bid(+) and a.id = b.aid(+)",
      "select 1 x from  a LEFT JOIN b ON a.id = b.aid LEFT JOIN c ON b.id = c.bid where 1=1 and 1=1"},
-    {"(+) under OR is left for SQLite to reject", "select 1 x from a, b where a.id = b.id(+) or a.x = 1",
-     "select 1 x from a, b where a.id = b.id(+) or a.x = 1"},
-    {"(+) on both sides is left alone", "select 1 x from a, b where a.id(+) = b.id(+)",
-     "select 1 x from a, b where a.id(+) = b.id(+)"},
     {"scalar subquery raises on a second row",
      "select (select b.y from b where b.id = a.id) y from a",
      "select (SELECT ORA_SCALAR(ora_v) FROM (select b.y AS ora_v from b where b.id = a.id)) y from a"},
@@ -89,16 +85,14 @@ const Case kCases[] = {
     {"aggregate, IN and EXISTS subqueries stay",
      "select (select max(b.y) from b) m from a where a.id in (select id from c) and exists (select 1 from d)",
      "select (select max(b.y) from b) m from a where a.id in (select id from c) and exists (select 1 from d)"},
-    {"text literals compared may be dates",
+    {"text literals beside columns of unknown type stay texts",
      "select 1 x from t where d between '01/02/2024'  and '05/02/2024' and s = 'S' and n = '12'",
-     "select 1 x from t where d between ORA_DATELIT('01/02/2024')  and ORA_DATELIT('05/02/2024') and s = 'S' and n = '12'"},
+     "select 1 x from t where d between '01/02/2024'  and '05/02/2024' and s = 'S' and n = '12'"},
     {"ROWID keeps its name", "select t.rowid, rowid r from t", "select t.rowid AS \"ROWID\", rowid r from t"},
     {"minus and unique", "select unique a from t minus select a from u",
      "select DISTINCT a from t EXCEPT select a from u"},
     {"two-part schema function", "select 1 x from e where ZEPRA.PERMISSAO_EMPRESA( e.codigo_empresa) = 1",
      "select 1 x from e where ZEPRA__PERMISSAO_EMPRESA( e.codigo_empresa) = 1"},
-    {"outside the subset: only the renames", "select sysdate d, a from t connect by prior a = b order by a",
-     "select ORA_SYSDATE() d, a from t connect by prior a = b order by a"},
     {"search dialog wrapper with markers",
      "SELECT * FROM (\nselect t.id \"Código\" from zepra_pcp.tabela_pcp t order by \"Código\" desc\n)\n"
      "/* Clausula WHERE */\nWHERE Upper(\"Código\") LIKE '%1%' \n/* Clausula ORDER BY */\nORDER BY \"Código\"",
@@ -137,8 +131,8 @@ TEST(DialectRewrite, ColumnTypesDecideImplicitDateConversions)
          " v.\"Texto\" = '01/02/2024'",
          "select * from (select t.d \"Data\", t.s \"Texto\" from t) v where \"Data\" = TO_DATE('01/02/2024') and"
          " v.\"Texto\" = '01/02/2024'"},
-        {"an expression keeps the run-time decision", "select 1 x from t where nvl(d, d) = '01/02/2024'",
-         "select 1 x from t where nvl(d, d) = ORA_DATELIT('01/02/2024')"},
+        {"an expression typed as a date reads the text as a date", "select 1 x from t where nvl(d, d) = '01/02/2024'",
+         "select 1 x from t where nvl(d, d) = TO_DATE('01/02/2024')"},
         {"TO_CHAR and || of a date use the session's format, with Oracle's column name",
          "select to_char(d), to_char(n) b, 'em ' || d c from t",
          "select ORA_DATE_TEXT(d) AS \"TO_CHAR(D)\", to_char(n) b, ORA_CONCAT('em ' , ORA_DATE_TEXT(d)) c from t"},
@@ -153,14 +147,14 @@ TEST(DialectRewrite, ColumnTypesDecideImplicitDateConversions)
 
 TEST(DialectRewrite, TruncAndToCharOfADateKeepTheDate)
 {
-    EXPECT_EQ(rewrite("select to_char(:d) t from t where d >= trunc(:d) and n = trunc(:n)", {"d"}),
+    EXPECT_EQ(rewrite("select to_char(:d) t from t where d >= trunc(:d) and n = trunc(:n)", {{"d", db::ParamType::Date}}),
               "select ORA_DATE_TEXT(:d) t from t where d >= ORA_TRUNC_DATE(:d) and n = trunc(:n)");
 }
 
 TEST(DialectRewrite, ResultColumnsThatAreDatesByTheirForm)
 {
     const auto dates = [](const std::string& sql) {
-        return rewriteOracle(sql, model(), {"d"}).dateColumns;
+        return rewriteOracle(sql, model(), {{"d", db::ParamType::Date}}).dateColumns;
     };
     using Names = std::set<std::string>;
     EXPECT_EQ(dates(R"(SELECT SYSDATE "Data" FROM DUAL)"), Names{"Data"});
@@ -224,4 +218,9 @@ TEST(DialectRewrite, RejectsWhatOracleRejectsWithOracleErrors)
     EXPECT_EQ(error("select 'abc from dual"), "ORA-01756: quoted string not properly terminated");
     EXPECT_EQ(error("SET ROLE ZEPRA_USER IDENTIFIED BY"), "ORA-01979: missing or invalid password for role 'ZEPRA_USER'");
     EXPECT_EQ(error("   "), "ORA-00900: invalid SQL statement");
+    // Constructs outside what the engine runs are refused by name instead of reaching SQLite.
+    EXPECT_EQ(error("select sysdate d, a from t connect by prior a = b order by a"),
+              "ORA-03001: unimplemented feature: CONNECT BY");
+    EXPECT_EQ(error("select 1 x from a, b where a.id = b.id(+) or a.x = 1"),
+              "ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
 }

@@ -103,7 +103,8 @@ TEST_F(DriverConnectionTest, ErrorsReadAsTheServersAndNameNoSecret)
     } cases[] = {
         {"select * from zepra.nao_existe", "ORA-00942: table or view does not exist (zepra.nao_existe)"},
         {"select coluna_errada from zepra.registro", "ORA-00904: \"coluna_errada\": invalid identifier"},
-        {"select texto from zepra.registro where", "ORA-00933: SQL command not properly ended"},
+        // Oracle: a condition is missing after WHERE; a statement goes to the server without ';'.
+        {"select texto from zepra.registro where", "ORA-00936: missing expression"},
         {"selec 1 from dual", "ORA-00900: invalid SQL statement"},
         {"select 1 from dual; select 2 from dual", "ORA-00911: invalid character"},
         {"select to_date('x', 'DD/MM/YYYY') from dual", "ORA-01858"},

@@ -1,4 +1,5 @@
 #pragma once
+#include "../Types.h"
 #include <QString>
 #include <functional>
 #include <map>
@@ -11,8 +12,9 @@ namespace db::sqlite {
 
 class ServerModel;
 
-// An Oracle statement turned into what the embedded engine runs. Structural rewrites only;
-// Oracle's value semantics live in the registered SQL functions (OracleFunctions.h).
+// An Oracle statement turned into what the embedded engine runs, or refused with the error
+// Oracle gives (or ORA-03001 naming what this engine does not run). Nothing is ever passed on
+// half-rewritten.
 struct RewrittenSql {
     enum class Kind {
         Statement,    // one SQLite statement
@@ -38,19 +40,21 @@ struct RewrittenSql {
     std::vector<Role> roles;               // SET ROLE; empty for SET ROLE NONE
     std::set<std::string> quotedNames;     // identifiers written in double quotes
     std::set<std::string> dateColumns;     // result columns whose expression is a date
+    std::set<std::string> numberColumns;   // result columns whose expression is a number
+    std::set<std::string> textColumns;     // result columns whose expression is text
     std::map<std::string, Origin> columnOrigins;   // by result column name
     bool sensitive = false;                // the text holds a password: errors keep no detail of it
 };
 
-// The declared type of a table column ("DATE", "NUMBER(10)"), empty when unknown.
+// The declared type of a table column ("DATE", "NUMBER(10)"), empty when there is no such column.
 using DeclaredType = std::function<std::string(const RewrittenSql::Origin&)>;
+// The parameters' types by lower-case name.
+using BindTypes = std::map<std::string, ParamType>;
 
-// Throws DbError where Oracle rejects the statement in a way SQLite would not tell clearly
-// (an unknown package member, a wrong argument count, an unterminated literal).
-// `dateBinds` names (lower-case) the parameters bound as dates. With `declaredType`, a plain
-// column's type decides what Oracle converts implicitly (a text compared with a DATE column,
-// TO_CHAR or || of a date); without it, or for an expression, the form decides.
-RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model,
-                           const std::set<std::string>& dateBinds = {}, const DeclaredType& declaredType = {});
+// Throws DbError where Oracle rejects the statement, or where it leaves what this engine runs.
+// Column types come from `declaredType`; without it only literals, binds and functions type
+// the expressions, and no implicit conversion of a column is made.
+RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const BindTypes& binds = {},
+                           const DeclaredType& declaredType = {});
 
 } // namespace db::sqlite

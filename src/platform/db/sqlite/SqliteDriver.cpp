@@ -277,15 +277,14 @@ public:
 private:
     RewrittenSql rewrite(const QByteArray& utf8, const std::vector<BindValue>& binds) const
     {
-        std::set<std::string> dateBinds;
+        BindTypes types;
         for (const BindValue& b : binds)
-            if (b.type == ParamType::Date)
-                dateBinds.insert(b.name.toLower().toStdString());
+            types[b.name.toLower().toStdString()] = b.type;
         const DeclaredType declared = [db = state_->db](const RewrittenSql::Origin& column) {
             return declaredType(db, column);
         };
         return rewriteOracle(std::string_view(utf8.constData(), size_t(utf8.size())), ServerModel::instance(),
-                             dateBinds, declared);
+                             types, declared);
     }
 
     void run(const RewrittenSql& rw, const std::vector<BindValue>& binds)

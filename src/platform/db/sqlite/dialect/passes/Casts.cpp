@@ -1,0 +1,41 @@
+#include "Conversion.h"
+#include "Passes.h"
+
+// SQLite's CAST reads '05/02/2024' AS DATE as the number 5; Oracle's converts by the session's
+// formats. Each CAST becomes the conversion Oracle makes.
+namespace db::sqlite::dialect {
+
+void casts(PassContext& c)
+{
+    for (const Expr& x : c.outline.exprs) {
+        if (x.kind != Expr::Kind::Cast)
+            continue;
+        const Expr& value = *x.args[0];
+        std::string function;
+        switch (x.type) {
+        case ValueType::Date:
+            if (value.type == ValueType::Number)
+                inconsistentTypes(ValueType::Date, ValueType::Number);
+            if (value.type != ValueType::Date)
+                function = "TO_DATE";
+            break;
+        case ValueType::Number:
+            if (value.type == ValueType::Date)
+                inconsistentTypes(ValueType::Number, ValueType::Date);
+            if (value.type != ValueType::Number)
+                function = "TO_NUMBER";
+            break;
+        case ValueType::Text:
+            function = value.type == ValueType::Date ? "ORA_DATE_TEXT" : value.type == ValueType::Text ? "" : "TO_CHAR";
+            break;
+        case ValueType::Unknown:
+            continue;
+        }
+        const int vb = c.text.byteBegin(value.b);
+        const int ve = c.text.byteEnd(value.e);
+        c.edits.replace(c.text.byteBegin(x.b), c.text.byteEnd(x.e),
+                        {TextEdits::text(function + "("), TextEdits::range(vb, ve), TextEdits::text(")")});
+    }
+}
+
+} // namespace db::sqlite::dialect

@@ -1,0 +1,45 @@
+#include "Passes.h"
+
+// Functions whose Oracle form depends on a date argument, and date forms SQLite lacks: TRUNC
+// and ROUND of a date work on the calendar, TO_CHAR of a date without a mask writes the session's
+// date format, DATE 'yyyy-mm-dd' is read with its fixed mask, and TRIM's keyword forms become
+// the trimming functions.
+namespace db::sqlite::dialect {
+
+void dateFunctions(PassContext& c)
+{
+    for (const Expr& x : c.outline.exprs) {
+        if (x.kind == Expr::Kind::DateLiteral) {
+            const Token& lit = c.text.toks[size_t(x.b + 1)];
+            c.edits.replace(c.text.byteBegin(x.b), lit.end,
+                            {TextEdits::text("TO_DATE("), TextEdits::range(lit.begin, lit.end),
+                             TextEdits::text(", 'YYYY-MM-DD')")});
+            continue;
+        }
+        if (x.kind == Expr::Kind::Trim) {
+            const Expr& source = *x.args[0];
+            std::vector<TextEdits::Piece> pieces{
+                TextEdits::text(x.trimMode == "LEADING" ? "LTRIM(" : x.trimMode == "TRAILING" ? "RTRIM(" : "ORA_TRIM("),
+                TextEdits::range(c.text.byteBegin(source.b), c.text.byteEnd(source.e))};
+            if (x.args.size() > 1) {
+                const Expr& set = *x.args[1];
+                pieces.push_back(TextEdits::text(", "));
+                pieces.push_back(TextEdits::range(c.text.byteBegin(set.b), c.text.byteEnd(set.e)));
+            }
+            pieces.push_back(TextEdits::text(")"));
+            c.edits.replace(c.text.byteBegin(x.b), c.text.byteEnd(x.e), std::move(pieces));
+            continue;
+        }
+        if (x.kind != Expr::Kind::Call || x.args.empty() || x.args[0]->type != ValueType::Date)
+            continue;
+        const int name = x.partToks.front();
+        if (x.function == "TRUNC")
+            c.replaceTokens(name, name + 1, "ORA_TRUNC_DATE");
+        else if (x.function == "ROUND")
+            c.replaceTokens(name, name + 1, "ORA_ROUND_DATE");
+        else if (x.function == "TO_CHAR" && x.args.size() == 1)
+            c.replaceTokens(name, name + 1, "ORA_DATE_TEXT");
+    }
+}
+
+} // namespace db::sqlite::dialect

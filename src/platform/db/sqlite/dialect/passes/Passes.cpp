@@ -1,0 +1,16 @@
+#include "Passes.h"
+
+namespace db::sqlite::dialect {
+
+void runPasses(PassContext& c)
+{
+    static void (*const passes[])(PassContext&) = {
+        renameRoutines, sequenceValues, setOperators,        dmlForms,     rownumLimits,
+        casts,          dateFunctions,  division,            concatenation, implicitConversions,
+        nullOrdering,   outerJoins,     scalarSubqueries,    resultNames,
+    };
+    for (auto pass : passes)
+        pass(c);
+}
+
+} // namespace db::sqlite::dialect

@@ -1,0 +1,28 @@
+#pragma once
+#include "../Outline.h"
+#include "../Text.h"
+
+// The rewrite passes, in the order they run: each turns one Oracle form into what SQLite runs,
+// replacing token ranges of the text. Passes that wrap a whole expression run after the passes
+// that rebuild one, so that the wrapper holds the rebuilt form.
+namespace db::sqlite::dialect {
+
+void renameRoutines(PassContext& c);       // package members, SYSDATE, USER, parameters, '' as NULL
+void sequenceValues(PassContext& c);       // seq.NEXTVAL and seq.CURRVAL
+void setOperators(PassContext& c);         // MINUS, UNIQUE, ^=
+void dmlForms(PassContext& c);             // DELETE without FROM, UPDATE and DELETE aliases
+void rownumLimits(PassContext& c);         // ROWNUM as a row count limit or a row number
+void casts(PassContext& c);                // CAST by Oracle's conversions
+void dateFunctions(PassContext& c);        // TRUNC, ROUND and TO_CHAR of dates, DATE literals, TRIM
+void division(PassContext& c);             // / as Oracle divides
+void concatenation(PassContext& c);        // || chains
+void implicitConversions(PassContext& c);  // Oracle's implicit date, number and text conversions
+void nullOrdering(PassContext& c);         // nulls sort as Oracle sorts them
+void outerJoins(PassContext& c);           // (+) as LEFT JOIN
+void scalarSubqueries(PassContext& c);     // a second row of a scalar subquery is ORA-01427
+void resultNames(PassContext& c);          // rewritten result columns keep Oracle's names
+
+// All of them, in order.
+void runPasses(PassContext& c);
+
+} // namespace db::sqlite::dialect

@@ -1,0 +1,210 @@
+// Each rewrite pass of the dialect front end, with its table of cases: the Oracle text and the
+// SQLite text it becomes, or the Oracle error it is refused with. Tables T and U are typed:
+// T.D and U.D are DATEs, T.S a VARCHAR2, T.N and U.ID NUMBERs.
+#include "platform/db/DbError.h"
+#include "platform/db/sqlite/OracleRewriter.h"
+#include "platform/db/sqlite/ServerModel.h"
+#include <cctype>
+#include <gtest/gtest.h>
+
+using db::ParamType;
+using db::sqlite::RewrittenSql;
+using db::sqlite::rewriteOracle;
+
+namespace {
+
+const db::sqlite::ServerModel& model()
+{
+    static db::sqlite::ServerModel m = [] {
+        db::sqlite::ServerModel s;
+        const auto none = [](db::sqlite::ServerSession&, const std::vector<QVariant>&) { return QVariant(); };
+        s.addFunction(QStringLiteral("ZEPRA.PKG_ZEPRA.GET_EMPRESA"), 0, none);
+        s.addFunction(QStringLiteral("ZEPRA.PERMISSAO_EMPRESA"), 1, none);
+        return s;
+    }();
+    return m;
+}
+
+// Like SQLite's catalogue, names match without regard to case.
+std::string declared(RewrittenSql::Origin c)
+{
+    for (std::string* name : {&c.table, &c.column})
+        for (char& ch : *name)
+            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (c.table == "T")
+        return c.column == "D" ? "DATE" : c.column == "S" ? "VARCHAR2(10)" : c.column == "N" ? "NUMBER" : "";
+    if (c.table == "U")
+        return c.column == "D" ? "DATE" : c.column == "ID" ? "NUMBER(10)" : "";
+    return {};
+}
+
+const db::sqlite::BindTypes kBinds = {
+    {"d", ParamType::Date}, {"n", ParamType::Float}, {"s", ParamType::String}};
+
+// The SQLite text, or "error: " and the Oracle message.
+std::string rewrite(const std::string& sql)
+{
+    try {
+        const RewrittenSql rw = rewriteOracle(sql, model(), kBinds, declared);
+        return rw.statements.empty() ? std::string() : rw.statements.front();
+    } catch (const db::DbError& e) {
+        return "error: " + e.message().toStdString();
+    }
+}
+
+struct Case {
+    const char* oracle;
+    const char* sqlite;
+};
+
+void expectCases(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(rewrite(c.oracle), c.sqlite) << c.oracle;
+}
+
+} // namespace
+
+TEST(DialectPasses, Division)
+{
+    expectCases({
+        {"select 7/2 x from dual", "select ORA_DIV(7, 2) x from dual"},
+        {"select n / 2 * 3 x, d + 1/24 y from t", "select ORA_DIV(n, 2) * 3 x, d + ORA_DIV(1, 24) y from t"},
+        {"select n / (n / 2) x from t", "select ORA_DIV(n, (ORA_DIV(n, 2))) x from t"},
+    });
+}
+
+TEST(DialectPasses, ImplicitConversions)
+{
+    expectCases({
+        // A text beside a date or a number is read as one; dates and numbers meeting text are written.
+        {"select 1 x from t where d = '05/02/2024' and n = '12' and s = '05/02/2024'",
+         "select 1 x from t where d = TO_DATE('05/02/2024') and n = TO_NUMBER('12') and s = '05/02/2024'"},
+        {"select 1 x from t where to_char(d, 'DD/MM/YYYY') = '05/02/2024'",
+         "select 1 x from t where to_char(d, 'DD/MM/YYYY') = '05/02/2024'"},
+        {"select 1 x from t where d = :s and n in ('1', :s) and d between :s and :d",
+         "select 1 x from t where d = TO_DATE(:s) and n in (TO_NUMBER('1'), TO_NUMBER(:s)) and d between TO_DATE(:s) and :d"},
+        {"select 1 x from t where upper(d) like '%FEB%' and n like '1%'",
+         "select 1 x from t where upper(ORA_DATE_TEXT(d)) like '%FEB%' and TO_CHAR(n) like '1%'"},
+        {"select s + 1 x, 'em ' || d y from t", "select TO_NUMBER(s) + 1 x, ORA_CONCAT('em ' , ORA_DATE_TEXT(d)) y from t"},
+        {"select decode(d, '05/02/2024', 'sim', d) x from t",
+         "select decode(ORA_DATE_TEXT(d), '05/02/2024', 'sim', ORA_DATE_TEXT(d)) x from t"},
+        {"select nvl(d, '01/01/2024') x, nvl(s, n) y, greatest(d, :s) z from t",
+         "select nvl(d, TO_DATE('01/01/2024')) x, nvl(s, TO_CHAR(n)) y, greatest(d, TO_DATE(:s)) z from t"},
+        {"update t set d = :s, s = d, n = '3' where n = :s",
+         "update t set d = TO_DATE(:s), s = ORA_DATE_TEXT(d), n = TO_NUMBER('3') where n = TO_NUMBER(:s)"},
+        {"insert into t (d, n) values ('05/02/2024', :s)", "insert into t (d, n) values (TO_DATE('05/02/2024'), TO_NUMBER(:s))"},
+        // Through a derived table's columns, and through a WITH query's.
+        {"select * from (select d \"Data\" from t) where upper(\"Data\") like '%05%'",
+         "select * from (select d \"Data\" from t) where upper(ORA_DATE_TEXT(\"Data\")) like '%05%'"},
+        {"with w as (select d from t) select 1 x from w where w.d = '01/01/2024'",
+         "with w as (select d from t) select 1 x from w where w.d = TO_DATE('01/01/2024')"},
+        // A column of an enclosing query.
+        {"select 1 x from t where exists (select 1 from u where u.d = t.s)",
+         "select 1 x from t where exists (select 1 from u where u.d = TO_DATE(t.s))"},
+        // Unknown types are never guessed.
+        {"select 1 x from v where v.a = '05/02/2024'", "select 1 x from v where v.a = '05/02/2024'"},
+        // Dates and numbers do not convert into each other.
+        {"select 1 x from t where d = 5", "error: ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select coalesce(n, 'a') x from t", "error: ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select case when n > 0 then 1 else 'a' end x from t",
+         "error: ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+    });
+}
+
+TEST(DialectPasses, DateArithmeticTypesTheResult)
+{
+    const auto types = [](const std::string& sql) {
+        const RewrittenSql rw = rewriteOracle(sql, model(), kBinds, declared);
+        return std::make_pair(rw.dateColumns, rw.numberColumns);
+    };
+    using Names = std::set<std::string>;
+    const auto [dates, numbers] = types("select d - 1 a, d - d b, d + 1/24 c, :d - d e, trunc(d) f, n g from t");
+    EXPECT_EQ(dates, (Names{"A", "C", "F"}));
+    EXPECT_EQ(numbers, (Names{"B", "E", "G"}));
+    EXPECT_EQ(rewrite("select sysdate + d x from t"), "error: ORA-00975: date + date not allowed");
+    EXPECT_EQ(rewrite("select 1 - d x from t"), "error: ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+}
+
+TEST(DialectPasses, DateFunctionsCastsAndTrim)
+{
+    expectCases({
+        {"select trunc(d) a, trunc(d, 'MM') b, round(d) c, trunc(n) e, to_char(d) f, to_char(n) g from t",
+         "select ORA_TRUNC_DATE(d) a, ORA_TRUNC_DATE(d, 'MM') b, ORA_ROUND_DATE(d) c, trunc(n) e, ORA_DATE_TEXT(d) f,"
+         " to_char(n) g from t"},
+        {"select date '2024-02-05' x from dual", "select TO_DATE('2024-02-05', 'YYYY-MM-DD') x from dual"},
+        {"select cast(s as date) a, cast(d as varchar2(20)) b, cast(n as varchar2(5)) c, cast(s as number) e,"
+         " cast(d as date) f from t",
+         "select TO_DATE(s) a, ORA_DATE_TEXT(d) b, TO_CHAR(n) c, TO_NUMBER(s) e, (d) f from t"},
+        {"select cast(n as date) x from t", "error: ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select trim(s) a, trim(leading '0' from s) b, trim(trailing from s) c, trim('x' from s) e from t",
+         "select ORA_TRIM(s) a, LTRIM(s, '0') b, RTRIM(s) c, ORA_TRIM(s, 'x') e from t"},
+    });
+}
+
+TEST(DialectPasses, RownumAndSequences)
+{
+    expectCases({
+        {"select s from (select s from t order by s) where rownum <= 10",
+         "select s from (select s from t order by s ASC NULLS LAST) where 1=1 LIMIT 10"},
+        {"select s from t where n > 1 and rownum < :n", "select s from t where n > 1 and 1=1 LIMIT (:n) - 1"},
+        {"select rownum r, s from t where 1 >= rownum", "select row_number() OVER () r, s from t where 1=1 LIMIT 1"},
+        {"select s from t where rownum <= 3 order by s", "error: ORA-03001: unimplemented feature: ROWNUM in this position"},
+        {"select s from t where rownum > 3", "error: ORA-03001: unimplemented feature: ROWNUM in this position"},
+        {"select zepra.seq_amostra.nextval x from dual", "select ORA_NEXTVAL('ZEPRA.SEQ_AMOSTRA') x from dual"},
+        {"insert into t (n) values (seq.NextVal)", "insert into t (n) values (ORA_NEXTVAL('SEQ'))"},
+        {"select 1 x from t where n = seq.currval", "error: ORA-02287: sequence number not allowed here"},
+    });
+}
+
+TEST(DialectPasses, OuterJoinsWithLikeBetweenAndTheirRefusals)
+{
+    expectCases({
+        {"select 1 x from t, u where u.id(+) = t.n and u.d(+) between :d and :d + 1",
+         "select 1 x from t LEFT JOIN u ON u.id = t.n AND u.d between :d and :d + 1 where 1=1 and 1=1"},
+        {"select 1 x from t, t w where w.s(+) like 'A%' and w.n(+) = t.n",
+         "select 1 x from t LEFT JOIN t w ON w.s like 'A%' AND w.n = t.n where 1=1 and 1=1"},
+        {"select 1 x from t, u where u.id(+) in (1, 2)",
+         "error: ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"select 1 x from t, u where u.id(+) = t.n or t.n = 1",
+         "error: ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"select 1 x from t, u where u.id(+) = t.n(+)",
+         "error: ORA-01468: a predicate may reference only one outer-joined table"},
+        {"select 1 x from t, u where u.id(+) = t.n and t.n(+) = u.id",
+         "error: ORA-01416: two tables cannot be outer-joined to each other"},
+        {"select u.id(+) x from t, u", "error: ORA-30563: outer join operator (+) is not allowed here"},
+        // ANSI joins, also in parentheses, pass as written.
+        {"select 1 x from (t join u on u.id = t.n) left join u v on v.id = t.n",
+         "select 1 x from (t join u on u.id = t.n) left join u v on v.id = t.n"},
+    });
+}
+
+// What Oracle rejects is rejected with its error, and what this engine does not run is refused
+// by name; nothing reaches SQLite half-rewritten.
+TEST(DialectPasses, RefusalsOfSqliteFormsAndUnknownConstructs)
+{
+    expectCases({
+        {"select 1", "error: ORA-00923: FROM keyword not found where expected"},
+        {"select 1 x from dual limit 1", "error: ORA-00933: SQL command not properly ended"},
+        {"select d.dummy from dual as d", "error: ORA-00933: SQL command not properly ended"},
+        {"select 7 % 2 x from dual", "error: ORA-00911: invalid character"},
+        {"select \"s\" from t", "error: ORA-00904: \"s\": invalid identifier"},
+        {"select * from (select s \"Texto\" from t) where \"TEXTO\" = 'a'", "error: ORA-00904: \"TEXTO\": invalid identifier"},
+        {"select * from \"t\"", "error: ORA-00942: table or view does not exist"},
+        {"select ifnull(s, 'a') x from t", "error: ORA-00904: \"IFNULL\": invalid identifier"},
+        {"select regexp_substr(s, 'a') x from t", "error: ORA-03001: unimplemented feature: REGEXP_SUBSTR"},
+        {"select s from t connect by prior n = n", "error: ORA-03001: unimplemented feature: CONNECT BY"},
+        {"select s from t for update", "error: ORA-03001: unimplemented feature: FOR UPDATE"},
+        {"select s from t where", "error: ORA-00936: missing expression"},
+        {"select substr(s, 1 x from t", "error: ORA-00907: missing right parenthesis"},
+        {"select s = 'a' from t", "error: ORA-00923: FROM keyword not found where expected"},
+        {"select s from t a where a.n is 3", "error: ORA-00905: missing keyword"},
+        {"select s from t except select s from t", "error: ORA-00933: SQL command not properly ended"},
+        {"with recursive c as (select 1 x from dual) select x from c", "error: ORA-00933: SQL command not properly ended"},
+        {"select nvl(s) x from t", "error: ORA-00938: not enough arguments for function"},
+        {"vacuum", "error: ORA-00900: invalid SQL statement"},
+        {"attach database 'x' as y", "error: ORA-00900: invalid SQL statement"},
+        {"select timestamp '2024-01-01 00:00:00' x from dual",
+         "error: ORA-03001: unimplemented feature: TIMESTAMP literal"},
+    });
+}
