@@ -2,6 +2,7 @@
 #include "SearchTestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/sqlite/ServerModel.h"
 #include "platform/ui/DialogScript.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "search/QueryTableModel.h"
@@ -534,4 +535,42 @@ TEST_F(LargeListTest, TheSingleMatchCheckStopsAtTheSecondRow)
         EXPECT_LE(d.Query.fetchedCount(), 2 * d.Query.rowsetSize());
         d.B_CancelaClick();
     });
+}
+
+// The plant's sessions write dates day/month/year: a date typed in the search box finds the
+// rows whose DATE column holds it, as Oracle compares the column's text in the session's format.
+TEST_F(WordSearchDialogTest, ATypedDateFindsItInADateColumn)
+{
+    auto& model = db::sqlite::ServerModel::instance();
+    model.addProcedure(QStringLiteral("ZEPRA.SET_NLS_PARAMETERS"), 0,
+                       [](db::sqlite::ServerSession& s, const std::vector<QVariant>&) {
+                           s.dateFormat = QStringLiteral("DD/MM/YYYY");
+                           return QVariant();
+                       });
+    execute(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
+    execute(QStringLiteral("create table coleta (codigo number, data date)"));
+    db::Query insert;
+    insert.setText(QStringLiteral("insert into coleta values (:codigo, :data)"));
+    const QDateTime days[] = {QDateTime(QDate(2024, 2, 5), QTime(8, 30)), QDateTime(QDate(2024, 2, 6), QTime(0, 0)),
+                              QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59))};
+    for (int i = 0; i < 3; ++i) {
+        insert.setFloat(QStringLiteral("codigo"), i + 1);
+        insert.setDate(QStringLiteral("data"), days[i]);
+        insert.execute();
+    }
+    const QString sql = QStringLiteral("select codigo \"Código\", data \"Data\" from coleta");
+    QStringList many;
+    const QVariant one = runDialog(dialog, {sql, 1, 2}, [&](TF_PesquisaGlobal5& d) {
+        d.ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+        d.Word_Search->setFocus();
+        QTest::keyClicks(d.Word_Search, QStringLiteral("/02/2024"));
+        press(d.Word_Search, Qt::Key_Return);
+        many = gridColumn(d, 0);
+        d.Word_Search->clear();
+        QTest::keyClicks(d.Word_Search, QStringLiteral("06/02/2024"));
+        press(d.Word_Search, Qt::Key_Return);
+    });
+    model.clear();
+    EXPECT_EQ(many, (QStringList{"1", "2"}));
+    EXPECT_EQ(one.toString(), QStringLiteral("2"));   // one match is taken at once
 }

@@ -446,7 +446,8 @@ private:
             x.type = arg(1);
             break;
         case Builtin::Result::ThirdArgument:
-            x.type = arg(2);
+            // DECODE: a null first result makes the value text.
+            x.type = x.args.size() > 2 && x.args[2]->kind == Expr::Kind::Null ? ValueType::Text : arg(2);
             break;
         case Builtin::Result::DateOrNumber:
             x.type = arg(0) == ValueType::Date ? ValueType::Date : ValueType::Number;

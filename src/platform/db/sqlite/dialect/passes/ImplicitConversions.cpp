@@ -44,7 +44,7 @@ void decode(PassContext& c, const Expr& x)
     const std::vector<Expr*>& a = x.args;
     // Expression and search values in the first search value's type; results in the first result's.
     const ValueType search = a[1]->type;
-    const ValueType result = a[2]->type;
+    const ValueType result = x.type;
     convert(c, *a[0], search);
     size_t i = 1;
     for (; i + 1 < a.size(); i += 2) {

@@ -1,0 +1,183 @@
+// Oracle statements run through the embedded driver over a small fixture, with the answers the
+// plant's Oracle server gives, refusals included. The answers follow Oracle's SQL Language
+// Reference: "Arithmetic Operators" and "Datetime/Interval Arithmetic" (exact division, a date
+// minus a date is a number of days, date + date is ORA-00975), "Implicit Data Conversion" (text
+// beside a date or number is read as one; a date where text is wanted is written in
+// NLS_DATE_FORMAT), "Nulls" (an empty text is null), "ROUND and TRUNC Date Functions" (units;
+// MONTH rounds up on the 16th day, YEAR on July 1st), "DECODE" (expr and search values in the
+// first search value's type), "MOD" (n2 when n1 is 0; the sign of n2), "ADD_MONTHS" (last day
+// to last day), "MONTHS_BETWEEN" (whole months between last days), "Number Format Models" (a
+// leading blank stands for the sign of a positive number), "Outer Joins" (no (+) in an operand
+// of OR or IN), "ROWNUM Pseudocolumn" and "CASE Expressions" (results of one type family).
+#include "SqliteTestSupport.h"
+
+using namespace sqlite_test;
+
+namespace {
+
+class DialectReferenceTest : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        exec(QStringLiteral("create table zepra.amostra (id number(4) not null, lote varchar2(10), peso number(10,3),"
+                            " coleta date, criada date)"));
+        const struct {
+            int id;
+            const char* lote;
+            double peso;
+            QDateTime coleta;
+            QDateTime criada;
+        } rows[] = {
+            {1, "L1", 2.5, QDateTime(QDate(2024, 2, 5), QTime(0, 0)), QDateTime(QDate(1965, 3, 15), QTime(13, 0))},
+            {2, "L1", 10, QDateTime(QDate(2024, 2, 5), QTime(23, 59, 59)), QDateTime(QDate(2024, 1, 31), QTime(8, 30))},
+            {3, nullptr, -1, QDateTime(QDate(2024, 2, 6), QTime(0, 0)), QDateTime(QDate(2024, 2, 29), QTime(12, 0))},
+            {4, "l2", 0, QDateTime(), QDateTime(QDate(2023, 12, 31), QTime(18, 0))},
+        };
+        for (const auto& r : rows)
+            exec(QStringLiteral("insert into zepra.amostra values (:id, :lote, :peso, :coleta, :criada)"),
+                 {number(QStringLiteral("id"), r.id), text(QStringLiteral("lote"), QString::fromUtf8(r.lote)),
+                  number(QStringLiteral("peso"), r.peso), date(QStringLiteral("coleta"), r.coleta),
+                  date(QStringLiteral("criada"), r.criada)});
+    }
+
+public:
+    // The rows joined by ';' and values by '|', or the error.
+    QString answer(const char* sql, const std::vector<BindValue>& binds = {})
+    {
+        std::vector<Row> result;
+        const QString error = errorOf([&] { result = rows(QString::fromUtf8(sql), binds); });
+        return error.isEmpty() ? show(result) : error;
+    }
+};
+
+struct Case {
+    const char* sql;
+    const char* answer;
+};
+
+void expectAnswers(DialectReferenceTest& t, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(t.answer(c.sql), QString::fromUtf8(c.answer)) << c.sql;
+}
+
+} // namespace
+
+TEST_F(DialectReferenceTest, ArithmeticDividesExactly)
+{
+    expectAnswers(*this, {
+        {"select 7/2, 1/4 + 1, mod(7, 3), mod(-7, 3), mod(7, 0) from dual", "3.5|1.25|1|-1|7"},
+        {"select 1/0 from dual", "ORA-01476: divisor is equal to zero"},
+        {"select id from zepra.amostra where peso / 2 > 1 order by id", "1;2"},
+        {"select count(*) from zepra.amostra where 1 / peso > 0", "ORA-01476: divisor is equal to zero"},
+    });
+}
+
+TEST_F(DialectReferenceTest, DateArithmeticCountsDays)
+{
+    expectAnswers(*this, {
+        {"select to_char(coleta + 1/24, 'DD/MM/YYYY HH24:MI') from zepra.amostra where id = 1", "05/02/2024 01:00"},
+        {"select coleta - criada from zepra.amostra where id = 3", "-23.5"},
+        {"select to_date('01/03/2024', 'DD/MM/YYYY') - to_date('28/02/2024', 'DD/MM/YYYY') from dual", "2"},
+        {"select coleta - 1 from zepra.amostra where id = 1", "2024-02-04 00:00:00"},
+        {"select id from zepra.amostra where coleta - criada > 30 order by id", "1"},
+        {"select sysdate + sysdate from dual", "ORA-00975: date + date not allowed"},
+        {"select 1 - coleta from zepra.amostra", "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"select to_char(trunc(criada), 'DD/MM/YYYY HH24:MI'), to_char(trunc(criada, 'MM'), 'DD/MM/YYYY'),"
+         " to_char(trunc(criada, 'YYYY'), 'DD/MM/YYYY') from zepra.amostra where id = 1",
+         "15/03/1965 00:00|01/03/1965|01/01/1965"},
+        {"select to_char(round(criada), 'DD/MM/YYYY'), to_char(round(criada, 'MM'), 'DD/MM/YYYY'),"
+         " to_char(round(criada, 'YYYY'), 'DD/MM/YYYY') from zepra.amostra where id = 1",
+         "16/03/1965|01/03/1965|01/01/1965"},
+        {"select to_char(add_months(to_date('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY'),"
+         " to_char(last_day(to_date('10/02/2023', 'DD/MM/YYYY')), 'DD/MM/YYYY'),"
+         " months_between(to_date('31/03/2024', 'DD/MM/YYYY'), to_date('29/02/2024', 'DD/MM/YYYY')) from dual",
+         "29/02/2024|28/02/2023|1"},
+    });
+}
+
+TEST_F(DialectReferenceTest, ImplicitConversionsFollowTheSessionsFormats)
+{
+    expectAnswers(*this, {
+        {"select id from zepra.amostra where to_char(coleta, 'DD/MM/YYYY') = '05/02/2024' order by id", "1;2"},
+        {"select id from zepra.amostra where upper(coleta) like '%FEB%' order by id", "1;2;3"},
+        {"select id from zepra.amostra where id = '2'", "2"},
+        {"select id from zepra.amostra where lote = 12", "ORA-01722: invalid number"},
+        {"select id from zepra.amostra where coleta in ('05-FEB-24', '06-FEB-24') order by id", "1;3"},
+        {"select decode(coleta, '05-FEB-24', 'sim', 'nao') from zepra.amostra order by id", "sim;sim;nao;nao"},
+        {"select nvl(coleta, '01-JAN-24') from zepra.amostra where id = 4", "2024-01-01 00:00:00"},
+        {"select 'x' || 1.5 || coleta from zepra.amostra where id = 1", "x1.505-FEB-24"},
+        {"select cast('05-FEB-24' as date), cast(coleta as varchar2(20)) from zepra.amostra where id = 1",
+         "2024-02-05 00:00:00|05-FEB-24"},
+        {"select id from zepra.amostra where peso > '2' order by id", "1;2"},
+        {"select length(coleta), coleta + '1' from zepra.amostra where id = 1", "9|2024-02-06 00:00:00"},
+        {"select id from zepra.amostra where coleta = 5", "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select greatest(2, 10, 3), least('b', 'a'), greatest(coleta, criada) from zepra.amostra where id = 2",
+         "10|a|2024-02-05 23:59:59"},
+    });
+    // A text bound where a DATE column is compared is read in the session's format.
+    EXPECT_EQ(show(rows(QStringLiteral("select id from zepra.amostra where coleta = :d"),
+                        {text(QStringLiteral("d"), QStringLiteral("05-FEB-24"))})),
+              QStringLiteral("1"));
+}
+
+TEST_F(DialectReferenceTest, EmptyTextIsNull)
+{
+    expectAnswers(*this, {
+        {"select nvl('', 'vazio'), length(''), replace('abc', 'abc', ''), substr('abc', 4), trim('  '), 'a' || ''"
+         " from dual",
+         "vazio|NULL|NULL|NULL|NULL|a"},
+        {"select count(*) from zepra.amostra where lote = ''", "0"},
+        {"select lpad('', 3, 'x'), upper(''), ltrim('xx', 'x'), nvl2(lote, 'com', 'sem') from zepra.amostra"
+         " where id = 3",
+         "NULL|NULL|NULL|sem"},
+    });
+}
+
+TEST_F(DialectReferenceTest, FunctionsSuchStatementsUse)
+{
+    expectAnswers(*this, {
+        {"select instr('abcabc', 'b', 3), instr('abcabc', 'b', -1), instr('abcabcabc', 'b', 1, 3),"
+         " instr('abcabc', 'b', -1, 2) from dual",
+         "5|5|8|2"},
+        {"select to_char(1234.5, '9G999D00'), to_char(-5, 'FM990'), to_number('1,234.50', '9G999D99') from dual",
+         " 1,234.50|-5|1234.5"},
+        {"select coalesce(lote, to_char(id)) from zepra.amostra order by id", "L1;L1;3;l2"},
+        {"select rownum, id from (select id from zepra.amostra order by id desc) where rownum <= 2", "1|4;2|3"},
+        {"select count(*) from (select id from zepra.amostra where rownum < 4)", "3"},
+    });
+}
+
+TEST_F(DialectReferenceTest, OuterJoinsTakeLikeAndBetween)
+{
+    expectAnswers(*this, {
+        {"select a.id, b.id from zepra.amostra a, zepra.amostra b where b.lote(+) like 'L%' and b.id(+) = a.id"
+         " order by a.id",
+         "1|1;2|2;3|NULL;4|NULL"},
+        {"select a.id, b.id from zepra.amostra a, zepra.amostra b where b.peso(+) between 0 and 3 and b.id(+) = a.id"
+         " order by a.id",
+         "1|1;2|NULL;3|NULL;4|4"},
+        {"select a.id from (zepra.amostra a join zepra.amostra b on b.id = a.id) left join zepra.amostra c"
+         " on c.id = a.id + 1 where c.id is null",
+         "4"},
+        {"select a.id from zepra.amostra a, zepra.amostra b where b.id(+) in (1, 2)",
+         "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+    });
+}
+
+TEST_F(DialectReferenceTest, WhatOracleRejectsIsRejected)
+{
+    expectAnswers(*this, {
+        {"select 1", "ORA-00923: FROM keyword not found where expected"},
+        {"select id from zepra.amostra limit 1", "ORA-00933: SQL command not properly ended"},
+        {"select a.id from zepra.amostra as a", "ORA-00933: SQL command not properly ended"},
+        {"select 7 % 2 from dual", "ORA-00911: invalid character"},
+        {"select \"id\" from zepra.amostra", "ORA-00904: \"id\": invalid identifier"},
+        {"select ifnull(lote, 'x') from zepra.amostra", "ORA-00904: \"IFNULL\": invalid identifier"},
+        {"select case when id > 1 then 1 else 'a' end from zepra.amostra",
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select id from zepra.amostra connect by prior id = id", "ORA-03001: unimplemented feature: CONNECT BY"},
+        {"select * from zepra.amostra where", "ORA-00936: missing expression"},
+    });
+}
