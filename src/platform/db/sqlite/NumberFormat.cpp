@@ -29,7 +29,7 @@ struct Model {
     bool localPoint = false;       // D rather than '.'
     bool localGroups = false;      // G rather than ','
     std::vector<char> fraction;    // '9' or '0'
-    int shift = 0;                 // digits after V
+    int shift = 0;                 // digits after V (also in `integer`)
 
     int digitPositions() const
     {
@@ -119,9 +119,10 @@ std::optional<Model> readModel(const QString& mask)
             if (model.scientific || model.local == Currency::Trailing)
                 return std::nullopt;
             digitsSeen = true;
+            // Digits after V are integer places of the multiplied value.
             if (afterV)
                 ++model.shift;
-            else if (model.point)
+            if (model.point)
                 model.fraction.push_back(char(c.unicode()));
             else
                 model.integer.push_back(char(c.unicode()));
@@ -162,7 +163,7 @@ Model modelOf(const QString& mask)
 // The width of every result of the model without FM, as the '#' of an overflow fills it.
 int widthOf(const Model& m)
 {
-    int width = int(m.integer.size()) + (m.point ? 1 : 0) + int(m.fraction.size()) + m.shift;
+    int width = int(m.integer.size()) + (m.point ? 1 : 0) + int(m.fraction.size());
     if (m.sign == Sign::Default || m.sign == Sign::LeadingS || m.sign == Sign::PR)
         ++width;
     if (m.sign == Sign::TrailingS || m.sign == Sign::MI || m.sign == Sign::PR)
@@ -296,8 +297,8 @@ QString formatNumber(double value, const QString& mask, const NumberSymbols& sym
         body += p >= start ? QLatin1Char(padded[size_t(p)]) : QLatin1Char(' ');
         ++p;
     }
-    if (m.fm) {
-        // FM drops the trailing zeros that stand in 9 places.
+    if (m.fm && !m.scientific) {
+        // FM drops the trailing zeros that stand in 9 places; a mantissa keeps its digits.
         while (!fractionPart.empty() && m.fraction[fractionPart.size() - 1] == '9' && fractionPart.back() == '0')
             fractionPart.pop_back();
     }

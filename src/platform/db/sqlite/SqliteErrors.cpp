@@ -174,7 +174,7 @@ QString oracleMessage(const QString& sqliteMessage, int extendedCode, std::strin
         code = QStringLiteral("ORA-01086: savepoint '%1' never established in this session or is invalid")
                    .arg(detail.toUpper());
         detail.clear();
-    } else if (sqliteMessage.startsWith(QLatin1String("ORDER BY term out of range"))) {
+    } else if (sqliteMessage.contains(QLatin1String("ORDER BY term out of range"))) {
         code = QStringLiteral("ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
     } else if (sqliteMessage.contains(QLatin1String("do not have the same number of result columns"))) {
         code = QStringLiteral("ORA-01789: query block has incorrect number of result columns");
@@ -186,7 +186,7 @@ QString oracleMessage(const QString& sqliteMessage, int extendedCode, std::strin
         code = fileFault(primary, extendedCode);
         if (code.isEmpty())
             return sensitive ? QStringLiteral("ORA-00900: invalid SQL statement")
-                             : QStringLiteral("ORA-00600: internal error code, arguments: [sqlite], [%1]")
+                             : QStringLiteral("ORA-00600: internal error code, arguments: [engine], [%1]")
                                    .arg(extendedCode);
     }
     if (sensitive || detail.isEmpty())

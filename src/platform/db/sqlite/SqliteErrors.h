@@ -9,7 +9,7 @@ namespace db::sqlite {
 // The engine's error in the production server's words ("ORA-00942: table or view does not
 // exist (zepra.x)"); messages that already carry an ORA code (raised by the registered
 // functions and stored routines) pass unchanged. No SQLite wording reaches the message: a
-// fault Oracle has no word for is ORA-00600 with SQLite's code as its argument.
+// fault Oracle has no word for is ORA-00600 with the engine's code as its argument.
 // For a `sensitive` statement (one holding a password) no detail is kept.
 QString oracleMessage(const QString& sqliteMessage, int extendedCode, std::string_view sql, bool sensitive);
 
