@@ -14,8 +14,15 @@ std::u32string charsOf(const QString& text)
 {
     std::u32string out;
     out.reserve(size_t(text.size()));
-    for (const char32_t c : text.toUcs4())
-        out += c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        } else {
+            out += char32_t(c.unicode());
+        }
+    }
     return out;
 }
 
