@@ -98,3 +98,16 @@ TEST(SequenceModel, AnIncrementOfZeroIsRefused)
     }();
     EXPECT_EQ(error, QStringLiteral("ORA-04002: INCREMENT must be a nonzero integer"));
 }
+
+// The first NEXTVAL of a schema may come while the statement reads that very schema: the
+// table of last values is made then, in a statement of its own.
+TEST_F(SequencesTest, TheFirstNextvalMayComeInAStatementReadingItsSchema)
+{
+    exec(QStringLiteral("create table zepra.tres (n number)"));
+    for (int i = 0; i < 3; ++i)
+        exec(QStringLiteral("insert into zepra.tres values (%1)").arg(i));
+    EXPECT_EQ(show(rows(QStringLiteral("select n, ora_nextval('ZEPRA.SEQ_LOTE') from zepra.tres order by n"))),
+              QStringLiteral("0|1;1|2;2|3"));
+    exec(QStringLiteral("update zepra.tres set n = ora_nextval('ZEPRA.SEQ_LOTE') where n = 0"));
+    EXPECT_EQ(show(rows(QStringLiteral("select max(n) from zepra.tres"))), QStringLiteral("4"));
+}
