@@ -81,7 +81,8 @@ protected:
 
     QString path(const char* schema) const
     {
-        return QFileInfo(QDir(dir.path()).filePath(QString::fromLatin1(schema) + QStringLiteral(".db"))).absoluteFilePath();
+        const QString name = QString::fromLatin1(schema) + QStringLiteral(".db");
+        return QFileInfo(QDir(dir.path()).filePath(name)).absoluteFilePath();
     }
 
     // The message of a second log-in over the same folder; empty when it succeeds.
@@ -128,7 +129,8 @@ TEST_F(SchemaFilesTest, AReadOnlyFileReadsAndRefusesWrites)
                         "file permissions do not bind root, so no file here is read-only";
     ASSERT_EQ(secondLogIn(), QString());
     EXPECT_EQ(secondScalar(QStringLiteral("select texto from zepra.registro")), QStringLiteral("antes"));
-    const QString error = errorOf([&] { second().execute(QStringLiteral("insert into zepra.registro values ('x')"), {}); });
+    const QString error =
+        errorOf([&] { second().execute(QStringLiteral("insert into zepra.registro values ('x')"), {}); });
     EXPECT_EQ(error, QStringLiteral("ORA-00372: file 1 cannot be modified at this time (ORA-01110: data file 1: '%1')")
                          .arg(path("zepra")));
     expectNoSqliteWords(error);
@@ -189,7 +191,8 @@ TEST_F(SchemaFilesTest, StatementFaultsReadAsOracles)
     } cases[] = {
         {"insert into zepra.registro values ('a', 'b')", "ORA-00913: too many values"},
         {"select 1 from dual where count(*) > 0", "ORA-00934: group function is not allowed here"},
-        {"select 1 from dual union select 1, 2 from dual", "ORA-01789: query block has incorrect number of result columns"},
+        {"select 1 from dual union select 1, 2 from dual",
+         "ORA-01789: query block has incorrect number of result columns"},
         {"select texto from zepra.registro order by 2",
          "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"},
         {"create table zepra.registro (x number)", "ORA-00955: name is already used by an existing object"},

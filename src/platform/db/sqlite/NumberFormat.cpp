@@ -313,7 +313,8 @@ QString formatNumber(double value, const QString& mask, const NumberSymbols& sym
         anyDigit = anyDigit || c.isDigit();
     if (!anyDigit) {
         // Nothing left to show of a zero: its integer part.
-        const qsizetype at = m.point ? body.lastIndexOf(m.localPoint ? symbols.decimal : QLatin1Char('.')) : body.size();
+        const QChar point = m.localPoint ? symbols.decimal : QLatin1Char('.');
+        const qsizetype at = m.point ? body.lastIndexOf(point) : body.size();
         body.insert(at, QLatin1Char('0'));
         if (at > 0 && body.at(at - 1) == QLatin1Char(' '))
             body.remove(at - 1, 1);

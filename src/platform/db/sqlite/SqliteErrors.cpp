@@ -61,7 +61,8 @@ bool valueCounts(const QString& message, QString& code)
     } else {
         return false;
     }
-    code = values > columns ? QStringLiteral("ORA-00913: too many values") : QStringLiteral("ORA-00947: not enough values");
+    code = values > columns ? QStringLiteral("ORA-00913: too many values")
+                            : QStringLiteral("ORA-00947: not enough values");
     return true;
 }
 
