@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace server {
 
@@ -22,9 +23,11 @@ QStringList schemaFileNames()
 
 bool hasSchemaFiles(const QString& folder)
 {
+    // An empty file holds no database: the engine once left such files behind when it opened
+    // a folder without one.
     const QDir dir(folder);
     for (const QString& schema : suiteSchemas())
-        if (dir.exists(schema + QStringLiteral(".db")))
+        if (QFileInfo(dir.filePath(schema + QStringLiteral(".db"))).size() > 0)
             return true;
     return false;
 }

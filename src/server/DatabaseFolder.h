@@ -7,7 +7,7 @@ class DirectDatabase;
 
 // A database folder holds one file per schema, "<schema>.db", and nothing of ours besides.
 
-// True when any schema file exists in the folder.
+// True when any schema file in the folder holds something (an empty file is no database).
 bool hasSchemaFiles(const QString& folder);
 // Removes the schema files and their journals; other files in the folder stay.
 void removeSchemaFiles(const QString& folder);

@@ -3,6 +3,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/sqlite/ServerModel.h"
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -91,6 +93,11 @@ protected:
             throw db::DbError(QStringLiteral("ORA-20001: falha pedida"));
         });
         prepareModel(model);
+        // The engine creates no database: the schema files exist before the first log-in.
+        for (const QString& schema : model.schemas()) {
+            QFile file(QDir(dir.path()).filePath(schema + QStringLiteral(".db")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
         // The test databases are thrown away: no need to wait for the disk.
         model.connected = [rule = model.connected](ServerSession& s) {
             for (const QString& schema : ServerModel::instance().schemas())

@@ -1,4 +1,5 @@
 #include "OracleDate.h"
+#include "DateNames.h"
 #include <QFile>
 #include <cmath>
 #include <ctime>
@@ -10,11 +11,6 @@ namespace {
 
 const QDate kEpoch(1970, 1, 1);
 constexpr double kSecondsPerDay = 86400.0;
-
-// Month and day names follow NLS_DATE_LANGUAGE AMERICAN.
-const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 enum class El { Text, Punct, FM, YYYY, YYY, YY, Y, RRRR, RR, MM, MONTH, MON, DDD, DD, D, DAY, DY,
                 HH24, HH12, MI, SSSSS, SS, AM, PM, Q };
@@ -92,6 +88,7 @@ bool parseMask(const QString& mask, std::vector<Element>& out)
     return true;
 }
 
+// Capitalised names begin each word with a capital ("Segunda-Feira").
 QString applyCase(const QString& upperWord, Case c)
 {
     switch (c) {
@@ -99,8 +96,16 @@ QString applyCase(const QString& upperWord, Case c)
         return upperWord;
     case Case::Lower:
         return upperWord.toLower();
-    case Case::Capital:
-        return upperWord.left(1) + upperWord.mid(1).toLower();
+    case Case::Capital: {
+        QString out = upperWord.toLower();
+        bool wordStart = true;
+        for (QChar& ch : out) {
+            if (wordStart && ch.isLetter())
+                ch = ch.toUpper();
+            wordStart = !ch.isLetterOrNumber();
+        }
+        return out;
+    }
     }
     return upperWord;
 }
@@ -110,14 +115,10 @@ QString number(int value, int width, bool fill)
     return fill ? QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')) : QString::number(value);
 }
 
-QString name(const char* word, int abbreviate, Case c, bool fill, int padTo)
+// A full name is padded to the language's longest unless FM is in force; abbreviations are not.
+QString name(const QString& word, Case c, bool pad, int padTo)
 {
-    QString w = QString::fromLatin1(word);
-    if (abbreviate > 0)
-        w = w.left(abbreviate);
-    else if (fill)
-        w = w.leftJustified(padTo);
-    return applyCase(w, c);
+    return applyCase(pad ? word.leftJustified(padTo) : word, c);
 }
 
 QString oraError(const char* text)
@@ -183,6 +184,11 @@ bool isDateMask(const QString& oracleMask)
 
 QString formatDate(const QDateTime& dt, const QString& oracleMask)
 {
+    return formatDate(dt, oracleMask, americanLanguage());
+}
+
+QString formatDate(const QDateTime& dt, const QString& oracleMask, const DateLanguage& language)
+{
     std::vector<Element> els;
     if (!dt.isValid() || !parseMask(oracleMask, els))
         return {};
@@ -218,10 +224,10 @@ QString formatDate(const QDateTime& dt, const QString& oracleMask)
             out += number(d.month(), 2, fill);
             break;
         case El::MONTH:
-            out += name(kMonths[d.month() - 1], 0, e.letterCase, fill, 9);
+            out += name(language.months[size_t(d.month() - 1)], e.letterCase, fill, language.monthWidth);
             break;
         case El::MON:
-            out += name(kMonths[d.month() - 1], 3, e.letterCase, fill, 3);
+            out += name(language.monthAbbreviations[size_t(d.month() - 1)], e.letterCase, false, 0);
             break;
         case El::DDD:
             out += number(d.dayOfYear(), 3, fill);
@@ -233,10 +239,10 @@ QString formatDate(const QDateTime& dt, const QString& oracleMask)
             out += QString::number(d.dayOfWeek() % 7 + 1);
             break;
         case El::DAY:
-            out += name(kDays[d.dayOfWeek() % 7], 0, e.letterCase, fill, 9);
+            out += name(language.days[size_t(d.dayOfWeek() % 7)], e.letterCase, fill, language.dayWidth);
             break;
         case El::DY:
-            out += name(kDays[d.dayOfWeek() % 7], 3, e.letterCase, fill, 3);
+            out += name(language.dayAbbreviations[size_t(d.dayOfWeek() % 7)], e.letterCase, false, 0);
             break;
         case El::HH24:
             out += number(t.hour(), 2, fill);
@@ -271,6 +277,11 @@ QDateTime parseDate(const QString& text, const QString& oracleMask)
 }
 
 QDateTime parseDate(const QString& text, const QString& oracleMask, QString* error)
+{
+    return parseDate(text, oracleMask, americanLanguage(), error);
+}
+
+QDateTime parseDate(const QString& text, const QString& oracleMask, const DateLanguage& language, QString* error)
 {
     auto fail = [error](const char* message) {
         if (error)
@@ -313,15 +324,16 @@ QDateTime parseDate(const QString& text, const QString& oracleMask, QString* err
             *digits = count;
         return count == 0 ? -2 : value;
     };
-    auto readName = [&](const char* const* names, int count, int abbreviate) {
+    // The index of the name at the read position, full names tried before abbreviations.
+    auto readName = [&](const auto& names, const auto& abbreviations) {
         skipSpaces();
-        for (int i = 0; i < count; ++i) {
-            QString word = QString::fromLatin1(names[i]);
-            if (abbreviate > 0)
-                word = word.left(abbreviate);
-            if (text.mid(pos, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
-                pos += int(word.size());
-                return i;
+        for (const auto* list : {&names, &abbreviations}) {
+            for (size_t i = 0; i < list->size(); ++i) {
+                const QString& word = (*list)[i];
+                if (text.mid(pos, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+                    pos += int(word.size());
+                    return int(i);
+                }
             }
         }
         return -1;
@@ -392,9 +404,7 @@ QDateTime parseDate(const QString& text, const QString& oracleMask, QString* err
         case El::MON:
         case El::MONTH: {
             // Oracle takes either spelling for either element.
-            int m = readName(kMonths, 12, 0);
-            if (m < 0)
-                m = readName(kMonths, 12, 3);
+            const int m = readName(language.months, language.monthAbbreviations);
             if (m < 0)
                 return fail("ORA-01843: not a valid month");
             month = m + 1;
@@ -418,7 +428,7 @@ QDateTime parseDate(const QString& text, const QString& oracleMask, QString* err
             break;
         case El::DAY:
         case El::DY:
-            if (readName(kDays, 7, 0) < 0 && readName(kDays, 7, 3) < 0)
+            if (readName(language.days, language.dayAbbreviations) < 0)
                 return fail("ORA-01846: not a valid day of the week");
             break;
         case El::HH24:

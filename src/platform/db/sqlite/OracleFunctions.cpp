@@ -1,136 +1,81 @@
 #include "OracleFunctions.h"
-#include "../DbError.h"
+#include "FunctionSupport.h"
 #include "OracleDate.h"
 #include "ServerModel.h"
 #include "SqliteValues.h"
 #include <QDateTime>
 #include <cmath>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace db::sqlite {
 
 namespace {
 
-using Args = sqlite3_value**;
-
-ServerSession& session(sqlite3_context* ctx)
-{
-    return *static_cast<ServerSession*>(sqlite3_user_data(ctx));
-}
-
-QChar decimalOf(const ServerSession& s)
-{
-    return s.numericCharacters.isEmpty() ? QLatin1Char('.') : s.numericCharacters.at(0);
-}
-
-// Oracle has no empty text: '' is null.
-bool isNull(sqlite3_value* v)
-{
-    const int type = sqlite3_value_type(v);
-    return type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
-}
-
-bool isNumeric(sqlite3_value* v)
-{
-    const int type = sqlite3_value_type(v);
-    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
-}
-
-QString rawText(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-// A value converted to text as Oracle converts it implicitly.
-QString textOf(sqlite3_value* v, const ServerSession& s)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return oracleNumberText(sqlite3_value_double(v), decimalOf(s));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return rawText(v);
-    }
-}
-
-// A value converted to a number as Oracle converts it implicitly (ORA-01722 otherwise).
-double numberOf(sqlite3_value* v, const ServerSession& s)
-{
-    if (isNumeric(v))
-        return sqlite3_value_double(v);
-    QString text = rawText(v).trimmed();
-    const QChar decimal = decimalOf(s);
-    if (decimal != QLatin1Char('.'))
-        text.replace(decimal, QLatin1Char('.'));
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("ORA-01722: invalid number"));
-    return d;
-}
-
-void resultText(sqlite3_context* ctx, const QString& text)
-{
-    setResult(ctx, QVariant(text));
-}
-
-// Whole numbers come back as integers, so that they print and compare as Oracle's NUMBER.
-void resultNumber(sqlite3_context* ctx, double d)
-{
-    if (std::trunc(d) == d && std::fabs(d) < 9007199254740992.0)
-        sqlite3_result_int64(ctx, sqlite3_int64(d));
-    else
-        sqlite3_result_double(ctx, d);
-}
-
-void resultDate(sqlite3_context* ctx, const QDateTime& dt)
-{
-    if (dt.isValid())
-        sqlite3_result_double(ctx, toDayCount(dt));
-    else
-        sqlite3_result_null(ctx);
-}
-
-// A date argument: a day count, or a text in the session's date format.
-QDateTime dateOf(sqlite3_value* v, const ServerSession& s)
-{
-    if (isNumeric(v))
-        return fromDayCount(sqlite3_value_double(v));
-    QString error;
-    const QDateTime dt = parseDate(rawText(v), s.dateFormat, &error);
-    if (!dt.isValid())
-        throw DbError(error);
-    return dt;
-}
-
-// Runs a function body; its DbError becomes the statement's error.
-template <void (*Body)(sqlite3_context*, int, Args)>
-void guarded(sqlite3_context* ctx, int argc, Args argv)
-{
-    try {
-        Body(ctx, argc, argv);
-    } catch (const DbError& e) {
-        const QByteArray message = e.message().toUtf8();
-        sqlite3_result_error(ctx, message.constData(), int(message.size()));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    } catch (...) {
-        sqlite3_result_error(ctx, "ORA-06510: PL/SQL: unhandled user-defined exception", -1);
-    }
-}
-
 void nvl(sqlite3_context* ctx, int, Args argv)
 {
-    sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]);
+    sqlite3_value* chosen = isNull(argv[0]) ? argv[1] : argv[0];
+    if (isNull(chosen))
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_value(ctx, chosen);
 }
 
+// NVL2's value has the type of its second argument (when that is not null).
 void nvl2(sqlite3_context* ctx, int, Args argv)
 {
-    sqlite3_result_value(ctx, isNull(argv[0]) ? argv[2] : argv[1]);
+    const ServerSession& s = session(ctx);
+    sqlite3_value* chosen = isNull(argv[0]) ? argv[2] : argv[1];
+    if (isNull(chosen))
+        sqlite3_result_null(ctx);
+    else if (sqlite3_value_type(argv[1]) == SQLITE_TEXT && isNumeric(chosen))
+        resultText(ctx, textOf(chosen, s));
+    else if (isNumeric(argv[1]) && sqlite3_value_type(chosen) == SQLITE_TEXT)
+        resultNumber(ctx, numberOf(chosen, s));
+    else
+        sqlite3_result_value(ctx, chosen);
+}
+
+void coalesce(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (argc < 2)
+        throw DbError(QStringLiteral("ORA-00938: not enough arguments for function"));
+    for (int i = 0; i < argc; ++i) {
+        if (!isNull(argv[i])) {
+            sqlite3_result_value(ctx, argv[i]);
+            return;
+        }
+    }
+    sqlite3_result_null(ctx);
+}
+
+// GREATEST and LEAST compare in the type of the first argument: numbers as numbers (the
+// others converted, ORA-01722 when they are no numbers), anything else as text, byte by byte.
+// A null argument makes the value null.
+template <bool Greatest>
+void extreme(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (argc < 1)
+        throw DbError(QStringLiteral("ORA-00938: not enough arguments for function"));
+    const ServerSession& s = session(ctx);
+    if (nullResult(ctx, argc, argv))
+        return;
+    if (isNumeric(argv[0])) {
+        double best = numberOf(argv[0], s);
+        for (int i = 1; i < argc; ++i) {
+            const double v = numberOf(argv[i], s);
+            if (Greatest ? v > best : v < best)
+                best = v;
+        }
+        resultNumber(ctx, best);
+        return;
+    }
+    QByteArray best = textOf(argv[0], s).toUtf8();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray v = textOf(argv[i], s).toUtf8();
+        if (Greatest ? v > best : v < best)
+            best = v;
+    }
+    sqlite3_result_text64(ctx, best.constData(), sqlite3_uint64(best.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // DECODE compares in the type of the first search value (null matching null) and returns a
@@ -173,189 +118,13 @@ void decode(sqlite3_context* ctx, int argc, Args argv)
         sqlite3_result_value(ctx, chosen);
 }
 
-// LPAD and RPAD: padded to the length, or cut to it when longer.
-template <bool Left>
-void pad(sqlite3_context* ctx, int argc, Args argv)
-{
-    const ServerSession& s = session(ctx);
-    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2]))) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const double wanted = std::trunc(numberOf(argv[1], s));
-    if (wanted < 1) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const qsizetype length = qsizetype(std::min(wanted, 1e6));
-    const QString text = textOf(argv[0], s);
-    if (text.size() >= length) {
-        resultText(ctx, text.left(length));
-        return;
-    }
-    const QString padding = argc > 2 ? textOf(argv[2], s) : QStringLiteral(" ");
-    QString fill;
-    while (fill.size() < length - text.size())
-        fill += padding;
-    fill.truncate(length - text.size());
-    resultText(ctx, Left ? fill + text : text + fill);
-}
-
-// SUBSTR counts characters from 1; a start of 0 counts as 1, a negative one from the end.
-void substr(sqlite3_context* ctx, int argc, Args argv)
-{
-    const ServerSession& s = session(ctx);
-    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2]))) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString text = textOf(argv[0], s);
-    double start = std::trunc(numberOf(argv[1], s));
-    if (start == 0)
-        start = 1;
-    if (start < 0)
-        start += double(text.size()) + 1;
-    if (start < 1 || start > double(text.size())) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    qsizetype count = -1;
-    if (argc > 2) {
-        const double wanted = std::trunc(numberOf(argv[2], s));
-        if (wanted < 1) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        count = qsizetype(std::min(wanted, double(text.size())));
-    }
-    resultText(ctx, text.mid(qsizetype(start) - 1, count));
-}
-
-template <bool Upper>
-void letterCase(sqlite3_context* ctx, int, Args argv)
-{
-    if (isNull(argv[0])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString text = textOf(argv[0], session(ctx));
-    resultText(ctx, Upper ? text.toUpper() : text.toLower());
-}
-
-// ||: a null is empty text, numbers are written as Oracle writes them; all empty is null.
-void concat(sqlite3_context* ctx, int argc, Args argv)
-{
-    const ServerSession& s = session(ctx);
-    QString out;
-    for (int i = 0; i < argc; ++i)
-        out += textOf(argv[i], s);
-    resultText(ctx, out);
-}
-
-void toChar(sqlite3_context* ctx, int argc, Args argv)
-{
-    const ServerSession& s = session(ctx);
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (argc == 1) {
-        resultText(ctx, textOf(argv[0], s));
-        return;
-    }
-    const QString mask = rawText(argv[1]);
-    if (!isDateMask(mask))
-        throw DbError(QStringLiteral("ORA-01481: invalid number format model"));
-    if (!isNumeric(argv[0]))
-        throw DbError(QStringLiteral("ORA-01722: invalid number"));
-    const QString text = formatDate(fromDayCount(sqlite3_value_double(argv[0])), mask);
-    if (text.isNull())
-        throw DbError(QStringLiteral("ORA-01821: date format not recognized"));
-    resultText(ctx, text);
-}
-
-void toDate(sqlite3_context* ctx, int argc, Args argv)
-{
-    const ServerSession& s = session(ctx);
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString mask = argc > 1 ? rawText(argv[1]) : s.dateFormat;
-    // A date given where text is expected is first written in the session's format, as Oracle does.
-    const QString text = isNumeric(argv[0]) ? formatDate(fromDayCount(sqlite3_value_double(argv[0])), s.dateFormat)
-                                            : rawText(argv[0]);
-    QString error;
-    const QDateTime dt = parseDate(text, mask, &error);
-    if (!dt.isValid())
-        throw DbError(error);
-    resultDate(ctx, dt);
-}
-
-void toNumber(sqlite3_context* ctx, int, Args argv)
-{
-    if (isNull(argv[0]))
-        sqlite3_result_null(ctx);
-    else
-        resultNumber(ctx, numberOf(argv[0], session(ctx)));
-}
-
-// TRUNC(number[, digits]) toward zero; TRUNC(date, 'MM') and the other date units.
-void trunc(sqlite3_context* ctx, int argc, Args argv)
-{
-    const ServerSession& s = session(ctx);
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    if (argc == 1 || isNumeric(argv[1])) {
-        const double digits = argc > 1 ? std::trunc(sqlite3_value_double(argv[1])) : 0;
-        const double scale = std::pow(10.0, digits);
-        resultNumber(ctx, std::trunc(numberOf(argv[0], s) * scale) / scale);
-        return;
-    }
-    const QDateTime dt = dateOf(argv[0], s);
-    const QDate d = dt.date();
-    const QString unit = rawText(argv[1]).trimmed().toUpper();
-    QDateTime out;
-    if (unit == QLatin1String("DD") || unit == QLatin1String("DDD") || unit == QLatin1String("J"))
-        out = QDateTime(d, QTime(0, 0));
-    else if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH"))
-        out = QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
-    else if (unit == QLatin1String("YYYY") || unit == QLatin1String("YEAR") || unit == QLatin1String("YY")
-             || unit == QLatin1String("RR") || unit == QLatin1String("RRRR") || unit == QLatin1String("Y"))
-        out = QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
-    else if (unit == QLatin1String("Q"))
-        out = QDateTime(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0));
-    else if (unit == QLatin1String("IW"))
-        out = QDateTime(d.addDays(1 - d.dayOfWeek()), QTime(0, 0));
-    else if (unit == QLatin1String("D") || unit == QLatin1String("DY") || unit == QLatin1String("DAY"))
-        out = QDateTime(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
-    else if (unit == QLatin1String("HH") || unit == QLatin1String("HH24") || unit == QLatin1String("HH12"))
-        out = QDateTime(d, QTime(dt.time().hour(), 0));
-    else if (unit == QLatin1String("MI"))
-        out = QDateTime(d, QTime(dt.time().hour(), dt.time().minute()));
-    else
-        throw DbError(QStringLiteral("ORA-01898: too many precision specifiers"));
-    resultDate(ctx, out);
-}
-
-// TRUNC of a date: the day count's floor (a date before 1970 counts back from it).
-void truncDate(sqlite3_context* ctx, int, Args argv)
-{
-    if (isNull(argv[0]))
-        sqlite3_result_null(ctx);
-    else
-        resultDate(ctx, QDateTime(dateOf(argv[0], session(ctx)).date(), QTime(0, 0)));
-}
-
 // A date written without a format: the session's.
 void dateText(sqlite3_context* ctx, int, Args argv)
 {
     if (isNull(argv[0]))
         sqlite3_result_null(ctx);
     else
-        resultText(ctx, formatDate(dateOf(argv[0], session(ctx)), session(ctx).dateFormat));
+        resultText(ctx, formatDate(dateOf(argv[0], session(ctx)), session(ctx).dateFormat, languageOf(session(ctx))));
 }
 
 // A text literal compared with something: a date when it reads as one in the session's
@@ -363,7 +132,8 @@ void dateText(sqlite3_context* ctx, int, Args argv)
 void dateLiteral(sqlite3_context* ctx, int, Args argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        const QDateTime dt = parseDate(rawText(argv[0]), session(ctx).dateFormat);
+        const ServerSession& s = session(ctx);
+        const QDateTime dt = parseDate(rawText(argv[0]), s.dateFormat, languageOf(s), nullptr);
         if (dt.isValid()) {
             sqlite3_result_double(ctx, toDayCount(dt));
             return;
@@ -433,12 +203,6 @@ void callRoutine(sqlite3_context* ctx, int argc, Args argv)
     setResult(ctx, binding->procedure ? QVariant() : result);
 }
 
-void add(sqlite3* db, const char* name, int argc, int flags, ServerSession* s,
-         void (*fn)(sqlite3_context*, int, Args))
-{
-    sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8 | flags, s, fn, nullptr, nullptr, nullptr);
-}
-
 } // namespace
 
 QString oracleNumberText(double value, QChar decimal)
@@ -465,33 +229,23 @@ QString oracleNumberText(double value, QChar decimal)
 void registerOracleFunctions(sqlite3* db, ServerSession* s)
 {
     const int pure = SQLITE_DETERMINISTIC;
-    add(db, "NVL", 2, pure, s, guarded<nvl>);
-    add(db, "NVL2", 3, pure, s, guarded<nvl2>);
-    add(db, "DECODE", -1, pure, s, guarded<decode>);
-    add(db, "LPAD", 2, pure, s, guarded<pad<true>>);
-    add(db, "LPAD", 3, pure, s, guarded<pad<true>>);
-    add(db, "RPAD", 2, pure, s, guarded<pad<false>>);
-    add(db, "RPAD", 3, pure, s, guarded<pad<false>>);
-    add(db, "SUBSTR", 2, pure, s, guarded<substr>);
-    add(db, "SUBSTR", 3, pure, s, guarded<substr>);
-    add(db, "UPPER", 1, pure, s, guarded<letterCase<true>>);
-    add(db, "LOWER", 1, pure, s, guarded<letterCase<false>>);
-    add(db, "ORA_CONCAT", -1, pure, s, guarded<concat>);
-    add(db, "CONCAT", 2, pure, s, guarded<concat>);
-    add(db, "TO_CHAR", 1, pure, s, guarded<toChar>);
-    add(db, "TO_CHAR", 2, pure, s, guarded<toChar>);
-    add(db, "TO_DATE", 1, pure, s, guarded<toDate>);
-    add(db, "TO_DATE", 2, pure, s, guarded<toDate>);
-    add(db, "TO_NUMBER", 1, pure, s, guarded<toNumber>);
-    add(db, "TRUNC", 1, pure, s, guarded<trunc>);
-    add(db, "TRUNC", 2, pure, s, guarded<trunc>);
-    add(db, "ORA_TRUNC_DATE", 1, pure, s, guarded<truncDate>);
-    add(db, "ORA_DATE_TEXT", 1, pure, s, guarded<dateText>);
-    add(db, "ORA_DATELIT", 1, pure, s, guarded<dateLiteral>);
+    addFunction(db, "NVL", 2, pure, s, guarded<nvl>);
+    addFunction(db, "NVL2", 3, pure, s, guarded<nvl2>);
+    addFunction(db, "COALESCE", -1, pure, s, guarded<coalesce>);
+    addFunction(db, "DECODE", -1, pure, s, guarded<decode>);
+    addFunction(db, "GREATEST", -1, pure, s, guarded<extreme<true>>);
+    addFunction(db, "LEAST", -1, pure, s, guarded<extreme<false>>);
+    addFunction(db, "ORA_DATE_TEXT", 1, pure, s, guarded<dateText>);
+    addFunction(db, "ORA_DATELIT", 1, pure, s, guarded<dateLiteral>);
     // Deterministic, so evaluated once per statement run: SYSDATE is one instant per statement.
-    add(db, "ORA_SYSDATE", 0, pure, s, guarded<sysdate>);
-    add(db, "ORA_USER", 0, pure, s, guarded<user>);
+    addFunction(db, "ORA_SYSDATE", 0, pure, s, guarded<sysdate>);
+    addFunction(db, "ORA_USER", 0, pure, s, guarded<user>);
     sqlite3_create_function_v2(db, "ORA_SCALAR", 1, SQLITE_UTF8, s, nullptr, scalarStep, scalarFinal, nullptr);
+    registerConversionFunctions(db, s);
+    registerNumericFunctions(db, s);
+    registerTextFunctions(db, s);
+    registerDateFunctions(db, s);
+    registerSequenceFunctions(db, s);
 }
 
 void registerStoredRoutines(sqlite3* db, ServerSession* s, const ServerModel& model)

@@ -9,10 +9,13 @@ namespace db::sqlite {
 struct ServerSession;
 class ServerModel;
 
-// Oracle's value semantics as SQLite functions over the session's settings: NVL, NVL2, DECODE,
-// LPAD, RPAD, SUBSTR, UPPER, LOWER, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC, CONCAT, and the
-// functions the rewriter calls (ORA_CONCAT for ||, ORA_SYSDATE, ORA_USER, ORA_DATELIT,
-// ORA_TRUNC_DATE, ORA_DATE_TEXT and the single-row aggregate ORA_SCALAR).
+// Oracle's value semantics as SQLite functions over the session's settings, in place of
+// SQLite's own where the names meet: NVL, NVL2, COALESCE, DECODE, GREATEST, LEAST; TO_CHAR,
+// TO_DATE, TO_NUMBER with Oracle's format models; numbers (ORA_DIV for /, MOD, ROUND, TRUNC);
+// texts ('' is null; LENGTH, SUBSTR, INSTR, REPLACE, TRIM...); dates (ADD_MONTHS,
+// MONTHS_BETWEEN, LAST_DAY, ORA_TRUNC_DATE, ORA_ROUND_DATE); sequences (ORA_NEXTVAL,
+// ORA_CURRVAL); and what the front end calls (ORA_CONCAT for ||, ORA_SYSDATE, ORA_USER,
+// ORA_DATELIT, ORA_DATE_TEXT and the single-row aggregate ORA_SCALAR).
 // `session` must outlive the connection.
 void registerOracleFunctions(sqlite3* db, ServerSession* session);
 

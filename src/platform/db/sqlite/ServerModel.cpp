@@ -1,4 +1,5 @@
 #include "ServerModel.h"
+#include "../DbError.h"
 #include "SqliteErrors.h"
 #include "SqliteValues.h"
 #include <sqlite3.h>
@@ -89,10 +90,30 @@ const ServerModel::Routine* ServerModel::find(const QString& oracleName) const
     return it == routines_.end() ? nullptr : &it->second;
 }
 
+void ServerModel::addSequence(const QString& oracleName, qint64 start, qint64 increment)
+{
+    if (increment == 0)
+        throw DbError(QStringLiteral("ORA-04002: INCREMENT must be a nonzero integer"));
+    const QString name = oracleName.trimmed().toUpper();
+    sequences_[name] = Sequence{name, name.section(QLatin1Char('.'), 0, 0), start, increment};
+}
+
+const ServerModel::Sequence* ServerModel::findSequence(const QString& oracleName) const
+{
+    const auto it = sequences_.find(oracleName.trimmed().toUpper());
+    if (it == sequences_.end() || !it->first.contains(QLatin1Char('.')))
+        return nullptr;
+    for (const QString& schema : schemas_)
+        if (schema.compare(it->second.schema, Qt::CaseInsensitive) == 0)
+            return &it->second;
+    return nullptr;
+}
+
 void ServerModel::clear()
 {
     schemas_.clear();
     routines_.clear();
+    sequences_.clear();
     login = nullptr;
     setRole = nullptr;
     connected = nullptr;

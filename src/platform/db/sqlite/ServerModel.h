@@ -19,6 +19,9 @@ struct ServerSession {
     QString user;                                 // upper-case user name of the log-in
     QString dateFormat = QStringLiteral("DD-MON-RR");  // Oracle mask used for text<->date
     QString numericCharacters = QStringLiteral(".,"); // decimal, group
+    QString dateLanguage = QStringLiteral("AMERICAN");  // NLS_DATE_LANGUAGE: month and day names
+    QString currency = QStringLiteral("$");             // NLS_CURRENCY: the L of number formats
+    std::map<QString, qint64> sequenceValues;     // CURRVAL of each sequence this session advanced
     std::set<QString> roles;                      // enabled roles, upper-case
     std::map<QString, QVariant> vars;             // package state, by upper-case name
 
@@ -59,6 +62,19 @@ public:
     const Routine* find(const QString& oracleName) const;
     const std::map<QString, Routine>& routines() const { return routines_; }
 
+    // A sequence "SCHEMA.NAME"; its last value is kept in the schema's database file.
+    // Throws DbError (ORA-04002) for an increment of 0.
+    void addSequence(const QString& oracleName, qint64 start = 1, qint64 increment = 1);
+
+    struct Sequence {
+        QString oracleName;   // upper-case "SCHEMA.NAME"
+        QString schema;       // as the schema was added
+        qint64 start = 1;
+        qint64 increment = 1;
+    };
+    // Null when no such sequence was declared, or its schema is not one of the model's.
+    const Sequence* findSequence(const QString& oracleName) const;
+
     // Checks a log-in; throws DbError (ORA-01017) when refused. Without a rule every log-in passes.
     std::function<void(ServerSession&, const QString& user, const QString& password)> login;
     // Checks SET ROLE; throws DbError (ORA-01979, ORA-01924) when refused. Without a rule it passes.
@@ -73,6 +89,7 @@ public:
 private:
     QStringList schemas_;
     std::map<QString, Routine> routines_;   // by upper-case Oracle name
+    std::map<QString, Sequence> sequences_; // by upper-case Oracle name
 };
 
 } // namespace db::sqlite

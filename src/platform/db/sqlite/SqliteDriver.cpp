@@ -8,6 +8,8 @@
 #include "SqliteErrors.h"
 #include "SqliteValues.h"
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace db::sqlite {
@@ -43,6 +45,22 @@ QString paramValue(const QStringList& params, const QString& name)
 void execPlain(sqlite3* db, const char* sql)
 {
     runStatement(db, prepareStatement(db, sql).get(), sql);
+}
+
+// A schema's file joins the connection as it is: a missing file stays missing (the connection
+// is refused, naming it), one the user may not write is read-only, one that is no database is
+// refused. `fileNumber` counts the schemas from 1, as Oracle numbers data files.
+void attachSchema(sqlite3* db, const QString& folder, const QString& schema, int fileNumber)
+{
+    const QString path = QFileInfo(QDir(folder).filePath(schema + QStringLiteral(".db"))).absoluteFilePath();
+    if (!QFileInfo(path).isFile())
+        throw DbError(missingDataFile(fileNumber, path));
+    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    const std::string attach = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(schema).toStdString();
+    StatementPtr st = prepareStatement(db, attach);
+    bindVariant(st.get(), 1, uri);
+    if (sqlite3_step(st.get()) != SQLITE_DONE)
+        throw DbError(dataFileMessage(sqlite3_extended_errcode(db), fileNumber, path));
 }
 
 FieldType typeFromDeclaration(const char* declared)
@@ -209,9 +227,11 @@ public:
         const QString folder = paramValue(params, QStringLiteral("SERVER NAME")).trimmed();
         if (folder.isEmpty() || !QDir(folder).exists())
             throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
-        if (sqlite3_open_v2(":memory:", &state_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            throw DbError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1)")
-                              .arg(QString::fromUtf8(sqlite3_errmsg(state_->db))));
+        // URI file names let a schema file be attached without ever being created.
+        if (sqlite3_open_v2(":memory:", &state_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                            nullptr)
+            != SQLITE_OK)
+            throw DbError(QStringLiteral("ORA-04030: out of process memory"));
         sqlite3* db = state_->db;
         ServerSession& session = state_->session;
         session.handle = db;
@@ -224,12 +244,8 @@ public:
         execPlain(db, "PRAGMA case_sensitive_like = ON");
 
         const ServerModel& model = ServerModel::instance();
-        for (const QString& schema : model.schemas()) {
-            const QByteArray attach = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(schema).toUtf8();
-            StatementPtr st = prepareStatement(db, attach.toStdString());
-            bindVariant(st.get(), 1, QDir(folder).filePath(schema + QStringLiteral(".db")));
-            runStatement(db, st.get(), attach.toStdString());
-        }
+        for (int i = 0; i < model.schemas().size(); ++i)
+            attachSchema(db, folder, model.schemas().at(i), i + 1);
         execPlain(db, "CREATE TABLE main.DUAL (DUMMY VARCHAR2(1))");
         execPlain(db, "INSERT INTO main.DUAL VALUES ('X')");
         registerOracleFunctions(db, &session);

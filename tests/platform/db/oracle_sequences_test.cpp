@@ -1,0 +1,113 @@
+// Sequences declared by the server model: ORA_NEXTVAL and ORA_CURRVAL (the front end's form of
+// schema.sequence.NEXTVAL and .CURRVAL), their values kept in the schema's database file.
+#include "OracleCaseTest.h"
+#include <QFileInfo>
+
+using namespace sqlite_test;
+
+namespace {
+
+class SequencesTest : public OracleCaseTest {
+protected:
+    void prepareModel(ServerModel& model) override
+    {
+        model.addSequence(QStringLiteral("ZEPRA.SEQ_LOTE"));
+        model.addSequence(QStringLiteral("zepra_pcp.seq_caixa"), 100, 10);
+        model.addSequence(QStringLiteral("ZEPRA.SEQ_DESCE"), -1, -1);
+    }
+
+    qint64 fileSize(const char* schema) const
+    {
+        return QFileInfo(QDir(dir.path()).filePath(QString::fromLatin1(schema) + QStringLiteral(".db"))).size();
+    }
+};
+
+} // namespace
+
+// "Sequence Pseudocolumns": CURRVAL before the session's first NEXTVAL is ORA-08002; NEXTVAL
+// advances by the increment from the start, once per row; an undeclared sequence is ORA-02289.
+TEST_F(SequencesTest, NextvalAdvancesAndCurrvalRepeatsTheSessionsLast)
+{
+    const OracleCase cases[] = {
+        {"select ora_currval('ZEPRA.SEQ_LOTE') from dual",
+         "ORA-08002: sequence SEQ_LOTE.CURRVAL is not yet defined in this session"},
+        {"select ora_nextval('ZEPRA.SEQ_LOTE') from dual", "1"},
+        {"select ora_nextval('ZEPRA.SEQ_LOTE') from dual", "2"},
+        {"select ora_currval('ZEPRA.SEQ_LOTE'), ora_currval('ZEPRA.SEQ_LOTE') from dual", "2|2"},
+        {"select ora_nextval('ZEPRA_PCP.SEQ_CAIXA') from dual", "100"},
+        {"select ora_nextval('ZEPRA_PCP.SEQ_CAIXA') from dual", "110"},
+        {"select ora_nextval('ZEPRA.SEQ_DESCE'), ora_currval('ZEPRA_PCP.SEQ_CAIXA') from dual", "-1|110"},
+        {"select ora_nextval('ZEPRA.SEQ_DESCE') from dual", "-2"},
+        {"select ora_nextval('ZEPRA.NAO_EXISTE') from dual", "ORA-02289: sequence does not exist"},
+        {"select ora_currval('ZEPRA_FIS.SEQ_LOTE') from dual", "ORA-02289: sequence does not exist"},
+        // A name without a schema is the user's own (TESTER has none).
+        {"select ora_nextval('SEQ_LOTE') from dual", "ORA-02289: sequence does not exist"},
+        {"select ora_nextval(null) from dual", "ORA-02289: sequence does not exist"},
+    };
+    expectOracle(cases);
+
+    exec(QStringLiteral("create table zepra.lote (id number)"));
+    exec(QStringLiteral("insert into zepra.lote values (ora_nextval('ZEPRA.SEQ_LOTE'))"));
+    exec(QStringLiteral("create table zepra.tres (n number)"));
+    for (int i = 0; i < 3; ++i)
+        exec(QStringLiteral("insert into zepra.tres values (%1)").arg(i));
+    exec(QStringLiteral("insert into zepra.lote select ora_nextval('ZEPRA.SEQ_LOTE') from zepra.tres"));
+    EXPECT_EQ(show(rows(QStringLiteral("select id from zepra.lote order by id"))), QStringLiteral("3;4;5;6"));
+    EXPECT_EQ(show(rows(QStringLiteral("select ora_currval('ZEPRA.SEQ_LOTE') from dual"))), QStringLiteral("6"));
+}
+
+// The last value lives in the schema's file: another session, or a later one, continues from
+// it, while CURRVAL stays each session's own. Opening a database writes nothing to it.
+TEST_F(SequencesTest, ValuesPersistWithTheSchemaFileAndCurrvalIsPerSession)
+{
+    EXPECT_EQ(fileSize("zepra"), 0);   // the log-in created nothing
+    EXPECT_EQ(show(rows(QStringLiteral("select ora_nextval('ZEPRA.SEQ_LOTE') from dual"))), QStringLiteral("1"));
+    EXPECT_GT(fileSize("zepra"), 0);
+    EXPECT_EQ(fileSize("zepra_pcp"), 0);   // only the sequence's own schema
+
+    extraHandle = open();
+    db::Connection& other = db::Session::defaultSession().connection(extraHandle);
+    auto value = [&](db::Connection& c, const char* sql) {
+        auto cursor = c.open(QString::fromLatin1(sql), {});
+        Row row;
+        return cursor->fetch(row) ? show(row.at(0)) : QStringLiteral("no row");
+    };
+    EXPECT_TRUE(errorOf([&] { value(other, "select ora_currval('ZEPRA.SEQ_LOTE') from dual"); })
+                    .startsWith(QLatin1String("ORA-08002")));
+    EXPECT_EQ(value(other, "select ora_nextval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("2"));
+    EXPECT_EQ(value(conn(), "select ora_currval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("1"));
+    EXPECT_EQ(value(conn(), "select ora_nextval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("3"));
+
+    db::Session::defaultSession().closeConnection(handle);
+    db::Session::defaultSession().closeConnection(extraHandle);
+    extraHandle = 0;
+    handle = open();
+    EXPECT_EQ(value(conn(), "select ora_nextval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("4"));
+}
+
+TEST(SequenceModel, AnIncrementOfZeroIsRefused)
+{
+    ServerModel model;
+    const QString error = [&] {
+        try {
+            model.addSequence(QStringLiteral("ZEPRA.SEQ_PARADA"), 1, 0);
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return QString();
+    }();
+    EXPECT_EQ(error, QStringLiteral("ORA-04002: INCREMENT must be a nonzero integer"));
+}
+
+// The first NEXTVAL of a schema may come while the statement reads that very schema: the
+// table of last values is made then, in a statement of its own.
+TEST_F(SequencesTest, TheFirstNextvalMayComeInAStatementReadingItsSchema)
+{
+    exec(QStringLiteral("create table zepra.tres (n number)"));
+    for (int i = 0; i < 3; ++i)
+        exec(QStringLiteral("insert into zepra.tres values (%1)").arg(i));
+    EXPECT_EQ(show(rows(QStringLiteral("select n, ora_nextval('ZEPRA.SEQ_LOTE') from zepra.tres order by n"))),
+              QStringLiteral("0|1;1|2;2|3"));
+    exec(QStringLiteral("update zepra.tres set n = ora_nextval('ZEPRA.SEQ_LOTE') where n = 0"));
+    EXPECT_EQ(show(rows(QStringLiteral("select max(n) from zepra.tres"))), QStringLiteral("4"));
+}
