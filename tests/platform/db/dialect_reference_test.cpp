@@ -59,7 +59,7 @@ struct Case {
 void expectAnswers(DialectReferenceTest& t, const std::vector<Case>& cases)
 {
     for (const Case& c : cases)
-        EXPECT_EQ(t.answer(c.sql), QString::fromUtf8(c.answer)) << c.sql;
+        EXPECT_EQ(t.answer(c.sql).toStdString(), std::string(c.answer)) << c.sql;
 }
 
 } // namespace

@@ -94,11 +94,17 @@ public:
     }
 
 private:
-    ValueType declared(const ColumnRef& c) const
+    // The catalogue is asked once per column of a statement.
+    const std::string& declaredText(const ColumnRef& c) const
     {
-        return columns_ ? valueTypeOf(columns_(c)) : ValueType::Unknown;
+        const std::string key = c.schema + '.' + c.table + '.' + c.column;
+        auto it = catalogue_.find(key);
+        if (it == catalogue_.end())
+            it = catalogue_.emplace(key, columns_ ? columns_(c) : std::string()).first;
+        return it->second;
     }
-    bool exists(const ColumnRef& c) const { return columns_ && !columns_(c).empty(); }
+    ValueType declared(const ColumnRef& c) const { return valueTypeOf(declaredText(c)); }
+    bool exists(const ColumnRef& c) const { return !declaredText(c).empty(); }
 
     // Oracle's tables are named in capitals: a quoted name in other letters names none of them.
     static void checkTable(const Source& src)
@@ -501,6 +507,7 @@ private:
     const ColumnTypes& columns_;
     const ParamTypes& binds_;
     std::vector<Query*> orderQuery_;   // the query whose ORDER BY is being typed
+    mutable std::map<std::string, std::string> catalogue_;
 };
 
 } // namespace

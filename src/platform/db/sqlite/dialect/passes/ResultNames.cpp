@@ -31,7 +31,19 @@ void nameItems(PassContext& c, Select& s)
         const bool rowid = item.expr->kind == Expr::Kind::Name && item.expr->pseudo == Expr::Pseudo::Rowid;
         if (!rowid && !c.edits.touches(b, e))
             continue;
-        c.wrap(item.expr->b, item.expr->e, "", " AS " + quotedName(rowid ? std::string("ROWID") : item.name));
+        const std::string alias = quotedName(rowid ? std::string("ROWID") : item.name);
+        c.wrap(item.expr->b, item.expr->e, "", " AS " + alias);
+        // The result column is now called by the alias: its name without the quotes.
+        std::string name;
+        for (size_t i = 1; i + 1 < alias.size(); ++i) {
+            name += alias[i];
+            if (alias[i] == '"')
+                ++i;
+        }
+        for (SelectItem& column : s.columns)
+            if (column.b == item.b && column.e == item.e)
+                column.name = name;
+        item.name = name;
     }
 }
 
