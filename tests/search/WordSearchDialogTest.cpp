@@ -537,17 +537,37 @@ TEST_F(LargeListTest, TheSingleMatchCheckStopsAtTheSecondRow)
     });
 }
 
-// The plant's sessions write dates day/month/year: a date typed in the search box finds the
-// rows whose DATE column holds it, as Oracle compares the column's text in the session's format.
-TEST_F(WordSearchDialogTest, ATypedDateFindsItInADateColumn)
+namespace {
+
+// The plant's sessions write dates day/month/year, set by the suite's procedure at log-in.
+class DateSearchTest : public DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        db::sqlite::ServerModel::instance().addProcedure(
+            QStringLiteral("ZEPRA.SET_NLS_PARAMETERS"), 0, [](db::sqlite::ServerSession& s, const std::vector<QVariant>&) {
+                s.dateFormat = QStringLiteral("DD/MM/YYYY");
+                return QVariant();
+            });
+        DatabaseFixture::SetUp();
+        execute(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
+    }
+    void TearDown() override
+    {
+        database.close();
+        db::sqlite::ServerModel::instance().clear();
+    }
+
+    ui::DialogScript unexpectedBoxes{[](const QString& why) { ADD_FAILURE() << why.toStdString(); }};
+    TF_PesquisaGlobal5 dialog;
+};
+
+} // namespace
+
+// A date typed in the search box finds the rows whose DATE column holds it, as Oracle compares
+// the column's text in the session's format.
+TEST_F(DateSearchTest, ATypedDateFindsItInADateColumn)
 {
-    auto& model = db::sqlite::ServerModel::instance();
-    model.addProcedure(QStringLiteral("ZEPRA.SET_NLS_PARAMETERS"), 0,
-                       [](db::sqlite::ServerSession& s, const std::vector<QVariant>&) {
-                           s.dateFormat = QStringLiteral("DD/MM/YYYY");
-                           return QVariant();
-                       });
-    execute(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
     execute(QStringLiteral("create table coleta (codigo number, data date)"));
     db::Query insert;
     insert.setText(QStringLiteral("insert into coleta values (:codigo, :data)"));
@@ -570,7 +590,6 @@ TEST_F(WordSearchDialogTest, ATypedDateFindsItInADateColumn)
         QTest::keyClicks(d.Word_Search, QStringLiteral("06/02/2024"));
         press(d.Word_Search, Qt::Key_Return);
     });
-    model.clear();
     EXPECT_EQ(many, (QStringList{"1", "2"}));
     EXPECT_EQ(one.toString(), QStringLiteral("2"));   // one match is taken at once
 }

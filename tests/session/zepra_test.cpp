@@ -41,7 +41,7 @@ TEST_F(SessionFixture, LogotipoEmpresaNeverRaises)
     EXPECT_TRUE(LogotipoEmpresa().isNull());
 
     run(QStringLiteral("insert into zepra_fis.empresa (codigo_empresa, razao_social, logotipo) "
-                       "values (77, 'Logo quebrado', X'424D0000')"));
+                       "values (77, 'Logo quebrado', hextoraw('424D0000'))"));
     module().SetEmpresa(77);
     EXPECT_TRUE(LogotipoEmpresa().isNull());
     run(QStringLiteral("delete from zepra_fis.empresa where codigo_empresa = 77"));

@@ -12,8 +12,7 @@ class ChoiceFunctionsTest : public OracleCaseTest {};
 const OracleCase kNulls[] = {
     {"select nvl('', 'x'), nvl('', ''), nvl(1, 2) from dual", "x|NULL|1"},
     {"select nvl2('a', 'b', 'c'), nvl2('', 'b', 'c'), nvl2(null, 'b', '') from dual", "b|c|NULL"},
-    {"select nvl2(null, 'x', 5), typeof(nvl2(null, 'x', 5)), nvl2(null, 1, '5'), typeof(nvl2(null, 1, '5')) from dual",
-     "5|text|5|integer"},
+    {"select nvl2(null, 'x', 5) || '!', nvl2(null, 1, '5') + 1 from dual", "5!|6"},
     {"select nvl2(null, 1, 'x') from dual", "ORA-01722: invalid number"},
 };
 

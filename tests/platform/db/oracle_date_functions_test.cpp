@@ -21,8 +21,8 @@ protected:
     {
         for (const UnitCase& c : cases) {
             const QString date = QStringLiteral("to_date('%1', 'YYYY-MM-DD HH24:MI:SS')").arg(QLatin1String(when));
-            const QString sql = QStringLiteral("select to_char(ora_trunc_date(%1, '%2'), 'YYYY-MM-DD HH24:MI:SS'),"
-                                               " to_char(ora_round_date(%1, '%2'), 'YYYY-MM-DD HH24:MI:SS') from dual")
+            const QString sql = QStringLiteral("select to_char(trunc(%1, '%2'), 'YYYY-MM-DD HH24:MI:SS'),"
+                                               " to_char(round(%1, '%2'), 'YYYY-MM-DD HH24:MI:SS') from dual")
                                     .arg(date, QLatin1String(c.unit));
             const QString error = errorOf([&] {
                 EXPECT_EQ(show(rows(sql)).toStdString(), std::string(c.truncated) + "|" + c.rounded)
@@ -93,32 +93,32 @@ const UnitCase kBefore1970[] = {
 // Where each unit turns: the reference's ROUND(TO_DATE('27-OCT-00'), 'YEAR') = 01-JAN-01 and
 // TRUNC(TO_DATE('27-OCT-92'), 'YEAR') = 01-JAN-92; noon rounds up, also at day count -0.5.
 const OracleCase kTurningPoints[] = {
-    {"select to_char(ora_round_date(to_date('27-OCT-00', 'DD-MON-RR'), 'YEAR'), 'DD-MON-YY'),"
-     " to_char(ora_trunc_date(to_date('27-OCT-92', 'DD-MON-RR'), 'YEAR'), 'DD-MON-YY') from dual",
+    {"select to_char(round(to_date('27-OCT-00', 'DD-MON-RR'), 'YEAR'), 'DD-MON-YY'),"
+     " to_char(trunc(to_date('27-OCT-92', 'DD-MON-RR'), 'YEAR'), 'DD-MON-YY') from dual",
      "01-JAN-01|01-JAN-92"},
-    {"select to_char(ora_round_date(to_date('2024-07-01', 'YYYY-MM-DD'), 'YYYY'), 'YYYY-MM-DD'),"
-     " to_char(ora_round_date(to_date('2024-06-30 23:59:59', 'YYYY-MM-DD HH24:MI:SS'), 'YYYY'), 'YYYY-MM-DD')"
+    {"select to_char(round(to_date('2024-07-01', 'YYYY-MM-DD'), 'YYYY'), 'YYYY-MM-DD'),"
+     " to_char(round(to_date('2024-06-30 23:59:59', 'YYYY-MM-DD HH24:MI:SS'), 'YYYY'), 'YYYY-MM-DD')"
      " from dual",
      "2025-01-01|2024-01-01"},
-    {"select to_char(ora_round_date(to_date('2024-05-16', 'YYYY-MM-DD'), 'Q'), 'YYYY-MM-DD'),"
-     " to_char(ora_round_date(to_date('2024-05-15 23:59', 'YYYY-MM-DD HH24:MI'), 'Q'), 'YYYY-MM-DD'),"
-     " to_char(ora_round_date(to_date('2024-05-15 23:59', 'YYYY-MM-DD HH24:MI'), 'MM'), 'YYYY-MM-DD')"
+    {"select to_char(round(to_date('2024-05-16', 'YYYY-MM-DD'), 'Q'), 'YYYY-MM-DD'),"
+     " to_char(round(to_date('2024-05-15 23:59', 'YYYY-MM-DD HH24:MI'), 'Q'), 'YYYY-MM-DD'),"
+     " to_char(round(to_date('2024-05-15 23:59', 'YYYY-MM-DD HH24:MI'), 'MM'), 'YYYY-MM-DD')"
      " from dual",
      "2024-07-01|2024-04-01|2024-05-01"},
-    {"select to_char(ora_round_date(to_date('2024-05-17 12:00', 'YYYY-MM-DD HH24:MI')), 'YYYY-MM-DD HH24:MI'),"
-     " to_char(ora_round_date(to_date('2024-05-17 11:59:59', 'YYYY-MM-DD HH24:MI:SS')), 'YYYY-MM-DD HH24:MI'),"
-     " to_char(ora_round_date(to_date('1969-12-31 12:00', 'YYYY-MM-DD HH24:MI')), 'YYYY-MM-DD HH24:MI'),"
-     " to_char(ora_trunc_date(to_date('1969-12-31 12:00', 'YYYY-MM-DD HH24:MI')), 'YYYY-MM-DD HH24:MI') from dual",
+    {"select to_char(round(to_date('2024-05-17 12:00', 'YYYY-MM-DD HH24:MI')), 'YYYY-MM-DD HH24:MI'),"
+     " to_char(round(to_date('2024-05-17 11:59:59', 'YYYY-MM-DD HH24:MI:SS')), 'YYYY-MM-DD HH24:MI'),"
+     " to_char(round(to_date('1969-12-31 12:00', 'YYYY-MM-DD HH24:MI')), 'YYYY-MM-DD HH24:MI'),"
+     " to_char(trunc(to_date('1969-12-31 12:00', 'YYYY-MM-DD HH24:MI')), 'YYYY-MM-DD HH24:MI') from dual",
      "2024-05-18 00:00|2024-05-17 00:00|1970-01-01 00:00|1969-12-31 00:00"},
     // An ISO year begins on the Monday of the week holding 4 January: 2021-01-02 is in ISO 2020.
-    {"select to_char(ora_trunc_date(to_date('2021-01-02', 'YYYY-MM-DD'), 'IYYY'), 'YYYY-MM-DD'),"
-     " to_char(ora_round_date(to_date('2024-09-10', 'YYYY-MM-DD'), 'IYYY'), 'YYYY-MM-DD') from dual",
+    {"select to_char(trunc(to_date('2021-01-02', 'YYYY-MM-DD'), 'IYYY'), 'YYYY-MM-DD'),"
+     " to_char(round(to_date('2024-09-10', 'YYYY-MM-DD'), 'IYYY'), 'YYYY-MM-DD') from dual",
      "2019-12-30|2024-12-30"},
     // TRUNC to the second is "ORA-01899: bad precision specifier" (a date format element that
     // is no unit); text that is no format element is not recognized.
-    {"select ora_trunc_date(sysdate, 'SS') from dual", "ORA-01899: bad precision specifier"},
-    {"select ora_round_date(sysdate, 'XX') from dual", "ORA-01821: date format not recognized"},
-    {"select ora_trunc_date(null), ora_round_date(sysdate, '') from dual", "NULL|NULL"},
+    {"select trunc(sysdate, 'SS') from dual", "ORA-01899: bad precision specifier"},
+    {"select round(sysdate, 'XX') from dual", "ORA-01821: date format not recognized"},
+    {"select trunc(null), round(sysdate, '') from dual", "NULL|NULL"},
     // TRUNC(date, unit) reaching the number function still truncates the date.
     {"select to_char(trunc(to_date('2024-05-17', 'YYYY-MM-DD'), 'Q'), 'YYYY-MM-DD'),"
      " to_char(round(to_date('2024-05-17', 'YYYY-MM-DD'), 'MM'), 'YYYY-MM-DD') from dual",

@@ -1,5 +1,4 @@
-// Oracle's arithmetic on NUMBER through the embedded driver: division (ORA_DIV, the front
-// end's form of /), MOD, ROUND and TRUNC, exact for decimal operands as NUMBER is.
+// Oracle's arithmetic on NUMBER through the embedded driver: division, MOD, ROUND and TRUNC, exact for decimal operands as NUMBER is.
 #include "OracleCaseTest.h"
 
 using namespace sqlite_test;
@@ -10,17 +9,15 @@ class NumericFunctionsTest : public OracleCaseTest {};
 
 // SQL Language Reference, "Arithmetic Operators": / divides; a zero divisor is ORA-01476.
 const OracleCase kDivision[] = {
-    {"select ora_div(7, 2), ora_div(-7, 2), ora_div(6, 3) from dual", "3.5|-3.5|2"},
-    // Never SQLite's integer division; whole quotients come back as integers.
-    {"select typeof(ora_div(6, 3)), typeof(ora_div(7, 2)) from dual", "integer|real"},
+    {"select 7 / 2, -7 / 2, 6 / 3 from dual", "3.5|-3.5|2"},
     // NUMBER divides decimals: 0.3 / 0.1 is 3, not 2.9999999999999996.
-    {"select ora_div(0.3, 0.1), ora_div(1, 3) from dual", "3|0.333333333333333"},
-    {"select ora_div(5, 0) from dual", "ORA-01476: divisor is equal to zero"},
-    {"select ora_div(null, 0), ora_div('', 2), ora_div(2, null) from dual", "NULL|NULL|NULL"},
+    {"select 0.3 / 0.1, 1 / 3 from dual", "3|0.333333333333333"},
+    {"select 5 / 0 from dual", "ORA-01476: divisor is equal to zero"},
+    {"select null / 0, '' / 2, 2 / null from dual", "NULL|NULL|NULL"},
     // Texts convert implicitly as numbers, or fail as Oracle's conversion does.
-    {"select ora_div('7.5', ' 2.5 ') from dual", "3"},
-    {"select ora_div('7,5', 2) from dual", "ORA-01722: invalid number"},
-    {"select ora_div('inf', 2) from dual", "ORA-01722: invalid number"},
+    {"select '7.5' / ' 2.5 ' from dual", "3"},
+    {"select '7,5' / 2 from dual", "ORA-01722: invalid number"},
+    {"select 'inf' / 2 from dual", "ORA-01722: invalid number"},
 };
 
 // "MOD": the remainder keeps the sign of m (m - n * TRUNC(m / n)); MOD(m, 0) is m.
@@ -68,8 +65,8 @@ TEST_F(NumericFunctionsTest, DivisionFollowsTheSessionsDecimalCharacter)
     exec(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
     // With NLS_NUMERIC_CHARACTERS ',.' a text number has a comma, and a point is no number.
     const OracleCase cases[] = {
-        {"select ora_div('7,5', 2), mod('5,5', 2) from dual", "3.75|1.5"},
-        {"select ora_div('7.5', 2) from dual", "ORA-01722: invalid number"},
+        {"select '7,5' / 2, mod('5,5', 2) from dual", "3.75|1.5"},
+        {"select '7.5' / 2 from dual", "ORA-01722: invalid number"},
     };
     expectOracle(cases);
 }

@@ -1,5 +1,5 @@
-// Sequences declared by the server model: ORA_NEXTVAL and ORA_CURRVAL (the front end's form of
-// schema.sequence.NEXTVAL and .CURRVAL), their values kept in the schema's database file.
+// Sequences declared by the server model, read as seq.NEXTVAL and seq.CURRVAL, their values
+// kept in the schema's database file.
 #include "OracleCaseTest.h"
 #include <QFileInfo>
 
@@ -29,31 +29,30 @@ protected:
 TEST_F(SequencesTest, NextvalAdvancesAndCurrvalRepeatsTheSessionsLast)
 {
     const OracleCase cases[] = {
-        {"select ora_currval('ZEPRA.SEQ_LOTE') from dual",
+        {"select zepra.seq_lote.currval from dual",
          "ORA-08002: sequence SEQ_LOTE.CURRVAL is not yet defined in this session"},
-        {"select ora_nextval('ZEPRA.SEQ_LOTE') from dual", "1"},
-        {"select ora_nextval('ZEPRA.SEQ_LOTE') from dual", "2"},
-        {"select ora_currval('ZEPRA.SEQ_LOTE'), ora_currval('ZEPRA.SEQ_LOTE') from dual", "2|2"},
-        {"select ora_nextval('ZEPRA_PCP.SEQ_CAIXA') from dual", "100"},
-        {"select ora_nextval('ZEPRA_PCP.SEQ_CAIXA') from dual", "110"},
-        {"select ora_nextval('ZEPRA.SEQ_DESCE'), ora_currval('ZEPRA_PCP.SEQ_CAIXA') from dual", "-1|110"},
-        {"select ora_nextval('ZEPRA.SEQ_DESCE') from dual", "-2"},
-        {"select ora_nextval('ZEPRA.NAO_EXISTE') from dual", "ORA-02289: sequence does not exist"},
-        {"select ora_currval('ZEPRA_FIS.SEQ_LOTE') from dual", "ORA-02289: sequence does not exist"},
+        {"select zepra.seq_lote.nextval from dual", "1"},
+        {"select zepra.seq_lote.nextval from dual", "2"},
+        {"select zepra.seq_lote.currval, zepra.seq_lote.currval from dual", "2|2"},
+        {"select zepra_pcp.seq_caixa.nextval from dual", "100"},
+        {"select zepra_pcp.seq_caixa.nextval from dual", "110"},
+        {"select zepra.seq_desce.nextval, zepra_pcp.seq_caixa.currval from dual", "-1|110"},
+        {"select zepra.seq_desce.nextval from dual", "-2"},
+        {"select zepra.nao_existe.nextval from dual", "ORA-02289: sequence does not exist"},
+        {"select zepra_fis.seq_lote.currval from dual", "ORA-02289: sequence does not exist"},
         // A name without a schema is the user's own (TESTER has none).
-        {"select ora_nextval('SEQ_LOTE') from dual", "ORA-02289: sequence does not exist"},
-        {"select ora_nextval(null) from dual", "ORA-02289: sequence does not exist"},
+        {"select seq_lote.nextval from dual", "ORA-02289: sequence does not exist"},
     };
     expectOracle(cases);
 
     exec(QStringLiteral("create table zepra.lote (id number)"));
-    exec(QStringLiteral("insert into zepra.lote values (ora_nextval('ZEPRA.SEQ_LOTE'))"));
+    exec(QStringLiteral("insert into zepra.lote values (zepra.seq_lote.nextval)"));
     exec(QStringLiteral("create table zepra.tres (n number)"));
     for (int i = 0; i < 3; ++i)
         exec(QStringLiteral("insert into zepra.tres values (%1)").arg(i));
-    exec(QStringLiteral("insert into zepra.lote select ora_nextval('ZEPRA.SEQ_LOTE') from zepra.tres"));
+    exec(QStringLiteral("insert into zepra.lote select zepra.seq_lote.nextval from zepra.tres"));
     EXPECT_EQ(show(rows(QStringLiteral("select id from zepra.lote order by id"))), QStringLiteral("3;4;5;6"));
-    EXPECT_EQ(show(rows(QStringLiteral("select ora_currval('ZEPRA.SEQ_LOTE') from dual"))), QStringLiteral("6"));
+    EXPECT_EQ(show(rows(QStringLiteral("select zepra.seq_lote.currval from dual"))), QStringLiteral("6"));
 }
 
 // The last value lives in the schema's file: another session, or a later one, continues from
@@ -61,7 +60,7 @@ TEST_F(SequencesTest, NextvalAdvancesAndCurrvalRepeatsTheSessionsLast)
 TEST_F(SequencesTest, ValuesPersistWithTheSchemaFileAndCurrvalIsPerSession)
 {
     EXPECT_EQ(fileSize("zepra"), 0);   // the log-in created nothing
-    EXPECT_EQ(show(rows(QStringLiteral("select ora_nextval('ZEPRA.SEQ_LOTE') from dual"))), QStringLiteral("1"));
+    EXPECT_EQ(show(rows(QStringLiteral("select zepra.seq_lote.nextval from dual"))), QStringLiteral("1"));
     EXPECT_GT(fileSize("zepra"), 0);
     EXPECT_EQ(fileSize("zepra_pcp"), 0);   // only the sequence's own schema
 
@@ -72,17 +71,17 @@ TEST_F(SequencesTest, ValuesPersistWithTheSchemaFileAndCurrvalIsPerSession)
         Row row;
         return cursor->fetch(row) ? show(row.at(0)) : QStringLiteral("no row");
     };
-    EXPECT_TRUE(errorOf([&] { value(other, "select ora_currval('ZEPRA.SEQ_LOTE') from dual"); })
+    EXPECT_TRUE(errorOf([&] { value(other, "select zepra.seq_lote.currval from dual"); })
                     .startsWith(QLatin1String("ORA-08002")));
-    EXPECT_EQ(value(other, "select ora_nextval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("2"));
-    EXPECT_EQ(value(conn(), "select ora_currval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("1"));
-    EXPECT_EQ(value(conn(), "select ora_nextval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("3"));
+    EXPECT_EQ(value(other, "select zepra.seq_lote.nextval from dual"), QStringLiteral("2"));
+    EXPECT_EQ(value(conn(), "select zepra.seq_lote.currval from dual"), QStringLiteral("1"));
+    EXPECT_EQ(value(conn(), "select zepra.seq_lote.nextval from dual"), QStringLiteral("3"));
 
     db::Session::defaultSession().closeConnection(handle);
     db::Session::defaultSession().closeConnection(extraHandle);
     extraHandle = 0;
     handle = open();
-    EXPECT_EQ(value(conn(), "select ora_nextval('ZEPRA.SEQ_LOTE') from dual"), QStringLiteral("4"));
+    EXPECT_EQ(value(conn(), "select zepra.seq_lote.nextval from dual"), QStringLiteral("4"));
 }
 
 TEST(SequenceModel, AnIncrementOfZeroIsRefused)
@@ -106,8 +105,8 @@ TEST_F(SequencesTest, TheFirstNextvalMayComeInAStatementReadingItsSchema)
     exec(QStringLiteral("create table zepra.tres (n number)"));
     for (int i = 0; i < 3; ++i)
         exec(QStringLiteral("insert into zepra.tres values (%1)").arg(i));
-    EXPECT_EQ(show(rows(QStringLiteral("select n, ora_nextval('ZEPRA.SEQ_LOTE') from zepra.tres order by n"))),
+    EXPECT_EQ(show(rows(QStringLiteral("select n, zepra.seq_lote.nextval from zepra.tres order by n"))),
               QStringLiteral("0|1;1|2;2|3"));
-    exec(QStringLiteral("update zepra.tres set n = ora_nextval('ZEPRA.SEQ_LOTE') where n = 0"));
+    exec(QStringLiteral("update zepra.tres set n = zepra.seq_lote.nextval where n = 0"));
     EXPECT_EQ(show(rows(QStringLiteral("select max(n) from zepra.tres"))), QStringLiteral("4"));
 }

@@ -34,9 +34,9 @@ const OracleCase kReplaceAndTrim[] = {
      "BROWNING<=====>|[BROWNING: ]"},
     {"select '[' || ltrim('  x ') || ']', '[' || rtrim('  x ') || ']', rtrim('xxx', 'x'), ltrim('abc', '') from dual",
      "[x ]|[  x]|NULL|NULL"},
-    {"select ora_trim('  x  '), ora_trim('xxaxx', 'x'), ora_trim('   '), trim('  y '), trim('   ') from dual",
+    {"select trim('  x  '), trim('x' from 'xxaxx'), trim(both from '   '), trim('  y '), trim('   ') from dual",
      "x|a|NULL|y|NULL"},
-    {"select ora_trim('abc', 'ab') from dual", "ORA-30001: trim set should have only one character"},
+    {"select trim('ab' from 'abc') from dual", "ORA-30001: trim set should have only one character"},
 };
 
 // "UPPER", "LOWER", "INITCAP" (INITCAP('the soap') = The Soap; words end at characters that
@@ -47,7 +47,7 @@ const OracleCase kCaseAndConcat[] = {
      "AÇÃO|árvore|NULL|The Soap|O Segundo-Turno D'Água"},
     {"select concat('a', ''), concat('', ''), concat(1, 2.5), 'a' || '' || null, '' || null from dual",
      "a|NULL|12.5|a|NULL"},
-    {"select ora_concat('', null, ''), ora_concat('x', 1) from dual", "NULL|x1"},
+    {"select '' || null || '', 'x' || 1 from dual", "NULL|x1"},
 };
 
 // "TRANSLATE" (the reference's TRANSLATE('SQL*Plus User''s Guide', ' */''', '___') and

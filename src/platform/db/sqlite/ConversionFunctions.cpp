@@ -5,6 +5,7 @@
 #include "NumberFormat.h"
 #include "OracleDate.h"
 #include "ServerModel.h"
+#include <cctype>
 
 namespace db::sqlite {
 
@@ -94,6 +95,19 @@ void toNumber(sqlite3_context* ctx, int argc, Args argv)
     resultNumber(ctx, parseNumber(textOf(argv[0], s), rawText(argv[1]), symbols));
 }
 
+// HEXTORAW: hexadecimal digits as the bytes of a RAW value (ORA-01465 for any other character).
+void hexToRaw(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    const QByteArray text = rawText(argv[0]).toLatin1();
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            throw DbError(QStringLiteral("ORA-01465: invalid hex number"));
+    const QByteArray bytes = QByteArray::fromHex(text.size() % 2 ? "0" + text : text);
+    sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void registerConversionFunctions(sqlite3* db, ServerSession* s)
@@ -104,6 +118,7 @@ void registerConversionFunctions(sqlite3* db, ServerSession* s)
         addFunction(db, "TO_DATE", argc, pure, s, guarded<toDate>);
         addFunction(db, "TO_NUMBER", argc, pure, s, guarded<toNumber>);
     }
+    addFunction(db, "HEXTORAW", 1, pure, s, guarded<hexToRaw>);
 }
 
 } // namespace db::sqlite

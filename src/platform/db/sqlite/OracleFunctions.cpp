@@ -127,21 +127,6 @@ void dateText(sqlite3_context* ctx, int, Args argv)
         resultText(ctx, formatDate(dateOf(argv[0], session(ctx)), session(ctx).dateFormat, languageOf(session(ctx))));
 }
 
-// A text literal compared with something: a date when it reads as one in the session's
-// format, otherwise the text itself.
-void dateLiteral(sqlite3_context* ctx, int, Args argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        const ServerSession& s = session(ctx);
-        const QDateTime dt = parseDate(rawText(argv[0]), s.dateFormat, languageOf(s), nullptr);
-        if (dt.isValid()) {
-            sqlite3_result_double(ctx, toDayCount(dt));
-            return;
-        }
-    }
-    sqlite3_result_value(ctx, argv[0]);
-}
-
 void sysdate(sqlite3_context* ctx, int, Args)
 {
     const auto& clock = ServerModel::instance().clock;   // a test may skew the server's clock
@@ -236,7 +221,6 @@ void registerOracleFunctions(sqlite3* db, ServerSession* s)
     addFunction(db, "GREATEST", -1, pure, s, guarded<extreme<true>>);
     addFunction(db, "LEAST", -1, pure, s, guarded<extreme<false>>);
     addFunction(db, "ORA_DATE_TEXT", 1, pure, s, guarded<dateText>);
-    addFunction(db, "ORA_DATELIT", 1, pure, s, guarded<dateLiteral>);
     // Deterministic, so evaluated once per statement run: SYSDATE is one instant per statement.
     addFunction(db, "ORA_SYSDATE", 0, pure, s, guarded<sysdate>);
     addFunction(db, "ORA_USER", 0, pure, s, guarded<user>);

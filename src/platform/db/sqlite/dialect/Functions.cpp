@@ -42,6 +42,7 @@ const std::unordered_map<std::string, Builtin>& builtins()
         {"TRANSLATE", {R::Text, {0, 1, 2}, false, false, 3, 3}},
         {"CONCAT", {R::Text, {0, 1}, false, false, 2, 2}},
         {"CHR", {R::Text, {}, false, false, 1, 1}},
+        {"HEXTORAW", {R::Raw, {0}, false, false, 1, 1}},
         // dates
         {"TO_DATE", {R::Date, {0}, false, false, 1, 3}},
         {"ADD_MONTHS", {R::Date, {}, false, false, 2, 2}},
@@ -87,7 +88,7 @@ bool isUnimplementedBuiltin(const std::string& upperName)
         "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "REGEXP_COUNT", "LISTAGG", "XMLAGG",
         "WM_CONCAT", "SYS_CONTEXT", "USERENV", "SYS_GUID", "TO_TIMESTAMP", "TO_TIMESTAMP_TZ", "NEXT_DAY",
         "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "EXTRACT", "NLSSORT", "SOUNDEX",
-        "DUMP", "VSIZE", "RAWTOHEX", "HEXTORAW", "TO_CLOB", "TO_NCHAR", "TO_BLOB", "STDDEV", "VARIANCE", "MEDIAN",
+        "DUMP", "VSIZE", "RAWTOHEX", "TO_CLOB", "TO_NCHAR", "TO_BLOB", "STDDEV", "VARIANCE", "MEDIAN",
         "CORR", "COVAR_POP", "COVAR_SAMP", "PERCENTILE_CONT", "PERCENTILE_DISC", "CUME_DIST", "PERCENT_RANK",
         "RATIO_TO_REPORT", "BITAND", "REMAINDER", "LOG", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "ATAN2",
         "SINH", "COSH", "TANH", "NANVL", "WIDTH_BUCKET", "LNNVL", "ORA_HASH", "STANDARD_HASH", "COLLECT",

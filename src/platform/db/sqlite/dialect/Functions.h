@@ -16,6 +16,7 @@ struct Builtin {
         SecondArgument,   // NVL2
         ThirdArgument,    // DECODE: its first result
         DateOrNumber,     // TRUNC, ROUND: a date for a date, else a number
+        Raw,              // bytes: no type of the three
     };
     Result result;
     std::vector<int> textArgs;   // argument positions read as text (-1: every one)

@@ -458,6 +458,8 @@ private:
         case Builtin::Result::DateOrNumber:
             x.type = arg(0) == ValueType::Date ? ValueType::Date : ValueType::Number;
             break;
+        case Builtin::Result::Raw:
+            break;
         }
         if (x.function == "SUM" || x.function == "AVG") {
             if (arg(0) == ValueType::Date)
