@@ -105,8 +105,15 @@ TEST_F(SequencesTest, TheFirstNextvalMayComeInAStatementReadingItsSchema)
     exec(QStringLiteral("create table zepra.tres (n number)"));
     for (int i = 0; i < 3; ++i)
         exec(QStringLiteral("insert into zepra.tres values (%1)").arg(i));
-    EXPECT_EQ(show(rows(QStringLiteral("select n, zepra.seq_lote.nextval from zepra.tres order by n"))),
+    EXPECT_EQ(show(rows(QStringLiteral("select n, zepra.seq_lote.nextval from zepra.tres"))),
               QStringLiteral("0|1;1|2;2|3"));
+    // "Sequence Pseudocolumns": not in a query with ORDER BY, nor in a subquery or WHERE.
+    for (const char* sql : {"select n, zepra.seq_lote.nextval from zepra.tres order by n",
+                            "select n from zepra.tres where n < zepra.seq_lote.currval",
+                            "select (select zepra.seq_lote.nextval from dual) from dual"})
+        EXPECT_EQ(errorOf([&] { rows(QString::fromUtf8(sql)); }),
+                  QStringLiteral("ORA-02287: sequence number not allowed here"))
+            << sql;
     exec(QStringLiteral("update zepra.tres set n = zepra.seq_lote.nextval where n = 0"));
     EXPECT_EQ(show(rows(QStringLiteral("select max(n) from zepra.tres"))), QStringLiteral("4"));
 }
