@@ -208,3 +208,21 @@ TEST(DialectPasses, RefusalsOfSqliteFormsAndUnknownConstructs)
          "error: ORA-03001: unimplemented feature: TIMESTAMP literal"},
     });
 }
+
+// Broken statements of every shape end in an Oracle error, never in a crash or a text for SQLite.
+TEST(DialectPasses, BrokenStatementsAreRefusedWithAnOracleError)
+{
+    const char* const broken[] = {
+        "select (",        "select a.",           "select * from (",     "select case when",   "select x(+) from t",
+        "select 1 from dual;;", "select * from t where a in",  "select * from t where a between 1",
+        "select t. from t", "select count(*) over ( from t", "select cast(1 as) from dual", "select trim(leading) from t",
+        "insert into",     "insert into t values", "update t set",      "update t set a =",   "delete from",
+        "select * from t, where a = 1", "select * from t join u", "select a from t group by", "with w as select",
+        "select distinct from t", "select 1 x from t order by", "select :", "select ) from t", "select 'a' 'b' from t",
+        "select \"\" from t", "create", "drop table", "select * from t natural",
+    };
+    for (const char* sql : broken) {
+        const std::string out = rewrite(sql);
+        EXPECT_EQ(out.rfind("error: ORA-", 0), 0u) << sql << " -> " << out;
+    }
+}

@@ -87,6 +87,8 @@ RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const
 
     RewrittenSql out;
     for (const Token& t : toks) {
+        if (t.kind == TokenKind::Quoted && t.end - t.begin == 2)
+            throw DbError(QStringLiteral("ORA-01741: illegal zero-length identifier"));
         if (t.kind == TokenKind::Quoted)
             out.quotedNames.insert(identifierName(sql, t));
         else if (t.kind == TokenKind::Word && tokenIs(sql, t, "IDENTIFIED"))
