@@ -1,14 +1,10 @@
 #include "OutlineParser.h"
 #include "../../DbError.h"
 #include "Functions.h"
+#include "OracleErrors.h"
 #include <unordered_set>
 
 namespace db::sqlite::dialect {
-
-void unimplemented(const QString& construct)
-{
-    throw DbError(QStringLiteral("ORA-03001: unimplemented feature: %1").arg(construct));
-}
 
 namespace {
 
@@ -22,11 +18,6 @@ namespace {
 [[noreturn]] void missingRightParenthesis() { oracleError("ORA-00907: missing right parenthesis"); }
 [[noreturn]] void missingKeyword() { oracleError("ORA-00905: missing keyword"); }
 [[noreturn]] void invalidCharacter() { oracleError("ORA-00911: invalid character"); }
-
-[[noreturn]] void invalidIdentifier(const std::string& name)
-{
-    throw DbError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(QString::fromStdString(name)));
-}
 
 // Words that end an expression or a FROM item instead of naming an alias.
 bool isReserved(const std::string& upper)
@@ -136,6 +127,17 @@ private:
             missingRightParenthesis();
         return tok->match;
     }
+    // Reads `each` item of a comma-separated list.
+    template <class F>
+    void commaSeparated(F&& each)
+    {
+        for (;;) {
+            each();
+            if (!sym(","))
+                break;
+            ++p_;
+        }
+    }
     // Parses what `f` reads inside the parentheses that close at `close`, and steps past them.
     template <class F>
     void within(int close, F&& f)
@@ -196,15 +198,12 @@ private:
                     const int close = closeOf(0);
                     ++p_;
                     within(close, [&] {
-                        for (;;) {
+                        commaSeparated([&] {
                             if (!isName(0))
                                 missingExpression();
                             w.columns.push_back(name(p_));
                             ++p_;
-                            if (!sym(","))
-                                break;
-                            ++p_;
-                        }
+                        });
                     });
                 }
                 expectWord("AS");
@@ -297,7 +296,7 @@ private:
 
     void selectList(Select& s)
     {
-        for (;;) {
+        commaSeparated([&] {
             SelectItem item;
             item.b = p_;
             if (sym("*")) {
@@ -323,10 +322,7 @@ private:
             }
             item.e = p_;
             s.items.push_back(std::move(item));
-            if (!sym(","))
-                break;
-            ++p_;
-        }
+        });
     }
 
     // `t.*` or `schema.t.*`.
@@ -346,16 +342,13 @@ private:
 
     void fromList(Select& s)
     {
-        for (;;) {
+        commaSeparated([&] {
             FromEntry entry;
             entry.b = p_;
             joinChain(s, entry.chain);
             entry.e = p_;
             s.from.push_back(std::move(entry));
-            if (!sym(","))
-                break;
-            ++p_;
-        }
+        });
     }
 
     // source { join source [ON condition | USING (columns)] }
@@ -397,15 +390,12 @@ private:
                 const int close = closeOf(0);
                 ++p_;
                 within(close, [&] {
-                    for (;;) {
+                    commaSeparated([&] {
                         if (!isName(0))
                             missingExpression();
                         other->usingColumns.push_back(name(p_));
                         ++p_;
-                        if (!sym(","))
-                            break;
-                        ++p_;
-                    }
+                    });
                 });
             } else if (join != Source::Join::Cross && join != Source::Join::Natural) {
                 missingKeyword();
@@ -479,7 +469,7 @@ private:
             unimplemented(QStringLiteral("ORDER SIBLINGS BY"));
         expectWord("BY");
         std::vector<OrderItem> items;
-        for (;;) {
+        commaSeparated([&] {
             OrderItem item;
             item.b = p_;
             item.expr = condition(scope);
@@ -496,10 +486,7 @@ private:
             }
             item.e = p_;
             items.push_back(item);
-            if (!sym(","))
-                break;
-            ++p_;
-        }
+        });
         return items;
     }
 
@@ -551,15 +538,12 @@ private:
             const int close = closeOf(0);
             ++p_;
             within(close, [&] {
-                for (;;) {
+                commaSeparated([&] {
                     if (!isName(0))
                         missingExpression();
                     st.insertColumns.push_back(name(p_));
                     ++p_;
-                    if (!sym(","))
-                        break;
-                    ++p_;
-                }
+                });
             });
         }
         if (word("VALUES")) {
@@ -569,12 +553,9 @@ private:
             const int close = closeOf(0);
             ++p_;
             within(close, [&] {
-                for (;;) {
+                commaSeparated([&] {
                     st.values.push_back(condition(nullptr));
-                    if (!sym(","))
-                        break;
-                    ++p_;
-                }
+                });
             });
         } else if (word("SELECT") || word("WITH")) {
             st.query = query(nullptr, nullptr);
@@ -605,7 +586,7 @@ private:
         dmlAlias(st);
         st.targetBlock = targetBlock(st.target);
         expectWord("SET");
-        for (;;) {
+        commaSeparated([&] {
             if (sym("("))
                 unimplemented(QStringLiteral("UPDATE SET of a column list"));
             if (!isName(0))
@@ -624,10 +605,7 @@ private:
             ++p_;
             a.value = condition(st.targetBlock);
             st.assignments.push_back(a);
-            if (!sym(","))
-                break;
-            ++p_;
-        }
+        });
         if (word("WHERE")) {
             ++p_;
             st.where = condition(st.targetBlock);
@@ -730,35 +708,23 @@ private:
     }
     Expr* expr() { return disjunction(); }
 
-    Expr* disjunction()
+    // One node for a chain of OR, or of AND, over the next tighter level.
+    Expr* chain(Expr::Kind kind, std::string_view keyword, Expr* (Parser::*next)())
     {
-        Expr* x = conjunction();
-        if (!word("OR"))
+        Expr* x = (this->*next)();
+        if (!word(keyword))
             return x;
-        Expr* node = o_.newExpr(Expr::Kind::Or, x->b);
+        Expr* node = o_.newExpr(kind, x->b);
         node->args.push_back(x);
-        while (word("OR")) {
+        while (word(keyword)) {
             ++p_;
-            node->args.push_back(conjunction());
+            node->args.push_back((this->*next)());
         }
         node->e = p_;
         return node;
     }
-
-    Expr* conjunction()
-    {
-        Expr* x = negation();
-        if (!word("AND"))
-            return x;
-        Expr* node = o_.newExpr(Expr::Kind::And, x->b);
-        node->args.push_back(x);
-        while (word("AND")) {
-            ++p_;
-            node->args.push_back(negation());
-        }
-        node->e = p_;
-        return node;
-    }
+    Expr* disjunction() { return chain(Expr::Kind::Or, "OR", &Parser::conjunction); }
+    Expr* conjunction() { return chain(Expr::Kind::And, "AND", &Parser::negation); }
 
     Expr* negation()
     {
@@ -860,12 +826,9 @@ private:
             return;
         }
         within(close, [&] {
-            for (;;) {
+            commaSeparated([&] {
                 node.args.push_back(additive());
-                if (!sym(","))
-                    break;
-                ++p_;
-            }
+            });
         });
     }
 
@@ -992,12 +955,9 @@ private:
         Expr* x = o_.newExpr(Expr::Kind::Paren, p_);
         ++p_;
         within(close, [&] {
-            for (;;) {
+            commaSeparated([&] {
                 x->args.push_back(expr());
-                if (!sym(","))
-                    break;
-                ++p_;
-            }
+            });
         });
         x->e = p_;
         return x;
@@ -1184,17 +1144,14 @@ private:
             }
             if (!more())
                 return;
-            for (;;) {
+            commaSeparated([&] {
                 if (isNameToken(0) && isSym(1, "=>"))
                     unimplemented(QStringLiteral("named arguments"));
                 Expr* a = expr();
                 if (isCondition(*a))
                     missingRightParenthesis();
                 x->args.push_back(a);
-                if (!sym(","))
-                    break;
-                ++p_;
-            }
+            });
         });
         const int count = int(x->args.size()) + (x->star ? 1 : 0);
         if (builtin && (count < builtin->minArgs || (builtin->maxArgs >= 0 && count > builtin->maxArgs)))
@@ -1228,12 +1185,9 @@ private:
         if (word("PARTITION")) {
             ++p_;
             expectWord("BY");
-            for (;;) {
+            commaSeparated([&] {
                 x.window.push_back(expr());
-                if (!sym(","))
-                    break;
-                ++p_;
-            }
+            });
         }
         if (word("ORDER")) {
             windowOrders_.push_back(orderBy(scope_));

@@ -56,7 +56,4 @@ struct PassContext {
     void replaceTokens(int b, int e, std::string with) { edits.replace(text.byteBegin(b), text.byteEnd(e), std::move(with)); }
 };
 
-// Oracle's message for a construct the front end does not run: it names the construct.
-[[noreturn]] void unimplemented(const QString& construct);
-
 } // namespace db::sqlite::dialect

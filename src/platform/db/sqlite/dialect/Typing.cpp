@@ -1,37 +1,12 @@
 #include "Typing.h"
 #include "../../DbError.h"
 #include "Functions.h"
+#include "OracleErrors.h"
 #include <QString>
 
 namespace db::sqlite::dialect {
 
 namespace {
-
-const char* typeName(ValueType t)
-{
-    switch (t) {
-    case ValueType::Number:
-        return "NUMBER";
-    case ValueType::Text:
-        return "CHAR";
-    case ValueType::Date:
-        return "DATE";
-    case ValueType::Unknown:
-        break;
-    }
-    return "NULL";
-}
-
-[[noreturn]] void inconsistent(ValueType expected, ValueType got)
-{
-    throw DbError(QStringLiteral("ORA-00932: inconsistent datatypes: expected %1 got %2")
-                      .arg(QLatin1String(typeName(expected)), QLatin1String(typeName(got))));
-}
-
-[[noreturn]] void invalidIdentifier(const std::string& name)
-{
-    throw DbError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(QString::fromStdString(name)));
-}
 
 bool sameIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -361,7 +336,7 @@ private:
             return;
         case Expr::Kind::Negate:
             if (x.args[0]->type == ValueType::Date)
-                inconsistent(ValueType::Number, ValueType::Date);
+                inconsistentTypes(ValueType::Number, ValueType::Date);
             x.type = ValueType::Number;
             return;
         case Expr::Kind::Arithmetic:
@@ -408,12 +383,12 @@ private:
                 x.type = r == ValueType::Date ? ValueType::Number : r == ValueType::Unknown ? ValueType::Unknown
                                                                                            : ValueType::Date;
             else if (r == ValueType::Date)
-                inconsistent(ValueType::Number, ValueType::Date);
+                inconsistentTypes(ValueType::Number, ValueType::Date);
             else
                 x.type = ValueType::Number;
         } else {
             if (l == ValueType::Date || r == ValueType::Date)
-                inconsistent(ValueType::Number, ValueType::Date);
+                inconsistentTypes(ValueType::Number, ValueType::Date);
             x.type = ValueType::Number;
         }
     }
@@ -463,7 +438,7 @@ private:
         }
         if (x.function == "SUM" || x.function == "AVG") {
             if (arg(0) == ValueType::Date)
-                inconsistent(ValueType::Number, ValueType::Date);
+                inconsistentTypes(ValueType::Number, ValueType::Date);
         }
     }
 
@@ -484,7 +459,7 @@ private:
             if (type == ValueType::Unknown)
                 type = r->type;
             else if (r->type != type)
-                inconsistent(type, r->type);
+                inconsistentTypes(type, r->type);
         }
         x.type = type;
     }

@@ -3,15 +3,6 @@
 
 namespace db::sqlite::dialect {
 
-void inconsistentTypes(ValueType expected, ValueType got)
-{
-    const auto name = [](ValueType t) {
-        return t == ValueType::Number ? "NUMBER" : t == ValueType::Date ? "DATE" : "CHAR";
-    };
-    throw DbError(QStringLiteral("ORA-00932: inconsistent datatypes: expected %1 got %2")
-                      .arg(QLatin1String(name(expected)), QLatin1String(name(got))));
-}
-
 void convert(PassContext& c, const Expr& x, ValueType to)
 {
     const ValueType from = x.type;

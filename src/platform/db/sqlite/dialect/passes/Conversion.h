@@ -1,4 +1,5 @@
 #pragma once
+#include "../OracleErrors.h"
 #include "../Outline.h"
 #include "../Text.h"
 
@@ -8,8 +9,5 @@ namespace db::sqlite::dialect {
 // back by the session's date format, a number to text and back by its numeric characters.
 // Nothing when either type is unknown or they agree; ORA-00932 where Oracle has no conversion.
 void convert(PassContext& c, const Expr& x, ValueType to);
-
-// Oracle's message for two types that do not convert.
-[[noreturn]] void inconsistentTypes(ValueType expected, ValueType got);
 
 } // namespace db::sqlite::dialect
