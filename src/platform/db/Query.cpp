@@ -11,24 +11,11 @@
 namespace db {
 
 namespace {
-const QVariant& nullValue()
+
+// A value read as another type, for the values not already kept as that type (a text read as a
+// number, a date as text, a cached edit...).
+QString stringOf(const QVariant& v)
 {
-    static const QVariant v;
-    return v;
-}
-} // namespace
-
-// ---- Field ---------------------------------------------------------------------------------
-
-const QString& Field::name() const { return q_->fields_.at(index_).name; }
-FieldType Field::type() const { return q_->fields_.at(index_).type; }
-const QVariant& Field::value() const { return q_->currentValue(index_); }
-bool Field::isNull() const { return value().isNull(); }
-QVariant Field::asVariant() const { return value(); }
-
-QString Field::asString() const
-{
-    const QVariant& v = value();
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -43,9 +30,8 @@ QString Field::asString() const
     }
 }
 
-double Field::asFloat() const
+double floatOf(const QVariant& v)
 {
-    const QVariant& v = value();
     if (v.isNull())
         return 0.0;
     switch (v.typeId()) {
@@ -64,9 +50,8 @@ double Field::asFloat() const
     }
 }
 
-qint32 Field::asInteger() const
+qint32 integerOf(const QVariant& v)
 {
-    const QVariant& v = value();
     if (v.isNull())
         return 0;
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
@@ -80,9 +65,8 @@ qint32 Field::asInteger() const
     return i;
 }
 
-QDateTime Field::asDateTime() const
+QDateTime dateTimeOf(const QVariant& v)
 {
-    const QVariant& v = value();
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -99,6 +83,81 @@ QDateTime Field::asDateTime() const
             throw DbError(QStringLiteral("'%1' is not a valid date").arg(v.toString()));
         return dt;
     }
+    }
+}
+
+} // namespace
+
+// ---- Field ---------------------------------------------------------------------------------
+// The common readings go straight to the kept cell; the others through the value's QVariant.
+
+const QString& Field::name() const { return q_->fields_.at(index_).name; }
+FieldType Field::type() const { return q_->fields_.at(index_).type; }
+
+CellKind Field::kind() const
+{
+    return q_->holds(q_->cur_, index_) ? q_->rows_.kind(q_->cur_, index_) : CellKind::Null;
+}
+
+QVariant Field::value() const { return q_->value(q_->cur_, index_); }
+
+bool Field::isNull() const
+{
+    const CellKind k = kind();
+    return k == CellKind::Null || (k == CellKind::Edited && value().isNull());
+}
+
+QVariant Field::asVariant() const { return value(); }
+
+QString Field::asString() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return {};
+    case CellKind::Text:
+        return QString::fromUtf8(q_->rows_.bytes(q_->cur_, index_));
+    default:
+        return stringOf(value());
+    }
+}
+
+double Field::asFloat() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return 0.0;
+    case CellKind::Integer:
+        return double(q_->rows_.integer(q_->cur_, index_));
+    case CellKind::Float:
+        return q_->rows_.real(q_->cur_, index_);
+    default:
+        return floatOf(value());
+    }
+}
+
+qint32 Field::asInteger() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return 0;
+    case CellKind::Integer:
+        return static_cast<qint32>(q_->rows_.integer(q_->cur_, index_));
+    case CellKind::Float:
+        return static_cast<qint32>(std::llround(q_->rows_.real(q_->cur_, index_)));
+    default:
+        return integerOf(value());
+    }
+}
+
+QDateTime Field::asDateTime() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return {};
+    case CellKind::DayCount:
+        return q_->rows_.dateTime(q_->cur_, index_);
+    default:
+        return dateTimeOf(value());
     }
 }
 
@@ -284,17 +343,12 @@ void Query::close()
 
 bool Query::fetchMore(int wanted)
 {
-    if (!cursor_)
+    if (!cursor_ || wanted <= 0)
         return false;
-    const int before = rows_.size();
-    for (int i = 0; i < wanted; ++i) {
-        if (!cursor_->fetch(fetched_)) {
-            cursor_.reset();   // statement done: release it now
-            break;
-        }
-        rows_.append(fetched_);
-    }
-    return rows_.size() > before;
+    const int fetched = cursor_->fetch(rows_, wanted);
+    if (fetched < wanted)
+        cursor_.reset();   // statement done: release it now
+    return fetched > 0;
 }
 
 void Query::fetchAll()
@@ -384,25 +438,21 @@ Field Query::field(int index) const
     return Field(this, index);
 }
 
-const QVariant& Query::currentValue(int index) const
+bool Query::holds(int row, int fieldIndex) const
 {
-    if (cur_ < 0 || cur_ >= rows_.size() || index < 0 || index >= fieldCount())
-        return nullValue();
-    return rows_.at(cur_, index);
+    return row >= 0 && row < rows_.size() && fieldIndex >= 0 && fieldIndex < fieldCount();
 }
 
-const QVariant& Query::value(int row, int fieldIndex) const
+QVariant Query::value(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= rows_.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
-        return nullValue();
-    return rows_.at(row, fieldIndex);
+    return holds(row, fieldIndex) ? rows_.variant(row, fieldIndex) : QVariant();
 }
 
 void Query::setValue(int row, int fieldIndex, const QVariant& value)
 {
-    if (row < 0 || row >= rows_.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (!holds(row, fieldIndex))
         throw DbError(QStringLiteral("Row or field out of range"));
-    rows_.at(row, fieldIndex) = value;
+    rows_.setVariant(row, fieldIndex, value);
 }
 
 void Query::setFieldValue(const QString& name, const QVariant& value)
