@@ -16,7 +16,7 @@ constexpr int kTimesBeforeProof = 8;
 // Qt 6 keeps a local date-time of our era in one word: a status byte (validity, time spec,
 // daylight-saving flag; bit 0 tells this short form) under the wall clock's milliseconds since
 // 1970. Two times of one day with the same offset differ in that word by their milliseconds
-// only. hasConstantOffset() checks this for every day before moving a midnight, so that another
+// only. offsetOver() checks this for every day before its midnight is moved, so that another
 // form (32-bit builds, a later Qt) only loses the shortcut.
 constexpr int kMillisShift = 8;
 constexpr quint64 kShortForm = 1;
@@ -44,7 +44,11 @@ QDateTime LocalDates::fromDayCount(double days)
     // The split of sqlite::fromDayCount: a fraction that rounds to a whole day is the next midnight.
     const double whole = std::floor(days);
     qint64 number = qint64(whole);
-    qint64 seconds = std::llround((days - whole) * double(kSecondsPerDay));
+    // std::llround of a non-negative value, without the call into the maths library.
+    const double fraction = (days - whole) * double(kSecondsPerDay);
+    qint64 seconds = qint64(fraction);
+    if (fraction - double(seconds) >= 0.5)
+        ++seconds;
     if (seconds >= kSecondsPerDay) {
         ++number;
         seconds = 0;
@@ -52,9 +56,15 @@ QDateTime LocalDates::fromDayCount(double days)
     Day& d = day(number);
     if (seconds == 0)
         return midnight(d);
-    if (hasConstantOffset(d))
-        return fromWord(wordOf(d.midnight) + (quint64(seconds * 1000) << kMillisShift));
-    return QDateTime(d.date, QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)));
+    const int millis = int(seconds * 1000);
+    if (d.offset == Offset::Constant)
+        return fromWord(wordOf(d.midnight) + (quint64(millis) << kMillisShift));
+    const QDateTime dt(d.date, QTime::fromMSecsSinceStartOfDay(millis));
+    // The proof comes after: where an hour repeats, which of its two times Qt picks depends on
+    // the C library's last conversion, and the value must be the one Qt alone would give.
+    if (d.offset == Offset::Unknown && ++d.timesBuilt > kTimesBeforeProof)
+        d.offset = offsetOver(d);
+    return dt;
 }
 
 LocalDates::Day& LocalDates::day(qint64 number)
@@ -75,23 +85,22 @@ const QDateTime& LocalDates::midnight(Day& d)
     return d.midnight;
 }
 
-bool LocalDates::hasConstantOffset(Day& d)
+LocalDates::Offset LocalDates::offsetOver(Day& d)
 {
-    if (d.offset == Offset::Unknown && ++d.timesBuilt > kTimesBeforeProof) {
-        d.offset = Offset::Changing;
-        if constexpr (sizeof(QDateTime) == sizeof(quint64)) {
-            // The day's two ends as Qt builds them: the same offset and flag at both, and no
-            // change between (no zone changes its offset twice in a day).
-            const QDateTime& first = midnight(d);
-            const QDateTime last(d.date, QTime(23, 59, 59));
-            const qint64 span = kSecondsPerDay - 1;
-            const quint64 begin = wordOf(first);
-            if ((begin & kShortForm) && wordOf(last) == begin + (quint64(span * 1000) << kMillisShift)
-                && first.secsTo(last) == span)
-                d.offset = Offset::Constant;
-        }
+    if constexpr (sizeof(QDateTime) != sizeof(quint64)) {
+        return Offset::Changing;
+    } else {
+        // Midnight and the next midnight as Qt builds them: one day apart on the wall clock and
+        // in UTC, with the same flag. No zone changes its offset twice in a day, so no time of
+        // the day is missing or repeated.
+        const QDateTime& first = midnight(d);
+        const QDateTime next(d.date.addDays(1), QTime(0, 0));
+        const quint64 begin = wordOf(first);
+        const bool constant = (begin & kShortForm)
+            && wordOf(next) == begin + (quint64(kSecondsPerDay * 1000) << kMillisShift)
+            && first.secsTo(next) == kSecondsPerDay;
+        return constant ? Offset::Constant : Offset::Changing;
     }
-    return d.offset == Offset::Constant;
 }
 
 } // namespace db

@@ -27,7 +27,7 @@ private:
 
     Day& day(qint64 number);
     const QDateTime& midnight(Day& d);
-    bool hasConstantOffset(Day& d);
+    Offset offsetOver(Day& d);
 
     std::array<Day, 256> days_;   // by the day number's low bits
 };

@@ -96,10 +96,14 @@ FieldType Field::type() const { return q_->fields_.at(index_).type; }
 
 CellKind Field::kind() const
 {
-    return q_->holds(q_->cur_, index_) ? q_->rows_.kind(q_->cur_, index_) : CellKind::Null;
+    const bool held = q_->cur_ >= 0 && index_ >= 0 && index_ < q_->fieldCount();
+    return held ? q_->current_.kind(index_) : CellKind::Null;
 }
 
-QVariant Field::value() const { return q_->value(q_->cur_, index_); }
+QVariant Field::value() const
+{
+    return kind() == CellKind::Null ? QVariant() : q_->current_.variant(index_);
+}
 
 bool Field::isNull() const
 {
@@ -115,7 +119,7 @@ QString Field::asString() const
     case CellKind::Null:
         return {};
     case CellKind::Text:
-        return QString::fromUtf8(q_->rows_.bytes(q_->cur_, index_));
+        return QString::fromUtf8(q_->current_.bytes(index_));
     default:
         return stringOf(value());
     }
@@ -127,9 +131,9 @@ double Field::asFloat() const
     case CellKind::Null:
         return 0.0;
     case CellKind::Integer:
-        return double(q_->rows_.integer(q_->cur_, index_));
+        return double(q_->current_.integer(index_));
     case CellKind::Float:
-        return q_->rows_.real(q_->cur_, index_);
+        return q_->current_.real(index_);
     default:
         return floatOf(value());
     }
@@ -141,9 +145,9 @@ qint32 Field::asInteger() const
     case CellKind::Null:
         return 0;
     case CellKind::Integer:
-        return static_cast<qint32>(q_->rows_.integer(q_->cur_, index_));
+        return static_cast<qint32>(q_->current_.integer(index_));
     case CellKind::Float:
-        return static_cast<qint32>(std::llround(q_->rows_.real(q_->cur_, index_)));
+        return static_cast<qint32>(std::llround(q_->current_.real(index_)));
     default:
         return integerOf(value());
     }
@@ -155,7 +159,7 @@ QDateTime Field::asDateTime() const
     case CellKind::Null:
         return {};
     case CellKind::DayCount:
-        return q_->rows_.dateTime(q_->cur_, index_);
+        return q_->current_.dateTime(index_);
     default:
         return dateTimeOf(value());
     }
@@ -314,7 +318,7 @@ void Query::open()
         close();
         throw;
     }
-    cur_ = rows_.empty() ? -1 : 0;
+    setCurrent(rows_.empty() ? -1 : 0);
     eof_ = rows_.empty();
     bof_ = true;
 }
@@ -332,7 +336,7 @@ void Query::close()
     cursor_.reset();
     rows_.reset(0);
     fields_.clear();
-    cur_ = -1;
+    setCurrent(-1);
     eof_ = bof_ = true;
     open_ = false;
     if (db_) {
@@ -365,7 +369,7 @@ void Query::first()
 {
     if (!open_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    cur_ = rows_.empty() ? -1 : 0;
+    setCurrent(rows_.empty() ? -1 : 0);
     eof_ = rows_.empty();
     bof_ = true;
 }
@@ -377,7 +381,7 @@ void Query::next()
     if (cur_ + 1 >= rows_.size())
         fetchMore(rowsetSize_);
     if (cur_ + 1 < rows_.size()) {
-        ++cur_;
+        setCurrent(cur_ + 1);
         bof_ = false;
     } else {
         eof_ = true;
@@ -390,7 +394,7 @@ void Query::prior()
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     eof_ = rows_.empty();
     if (cur_ > 0)
-        --cur_;
+        setCurrent(cur_ - 1);
     else
         bof_ = true;
 }
@@ -409,7 +413,7 @@ bool Query::moveTo(int row)
     fetchUpTo(row == std::numeric_limits<int>::max() ? row : row + 1);
     if (row >= rows_.size())
         return false;
-    cur_ = row;
+    setCurrent(row);
     eof_ = false;
     bof_ = row == 0;
     return true;
@@ -436,6 +440,12 @@ Field Query::field(int index) const
     if (index < 0 || index >= fieldCount())
         throw DbError(QStringLiteral("Field index out of range: %1").arg(index));
     return Field(this, index);
+}
+
+void Query::setCurrent(int row)
+{
+    cur_ = row;
+    current_ = row >= 0 ? rows_.row(row) : RowStore::RowRef();
 }
 
 bool Query::holds(int row, int fieldIndex) const

@@ -111,6 +111,7 @@ private:
     std::vector<BindValue> bindValues() const;
     bool fetchMore(int wanted);   // fetches `wanted` more rows, fewer at the end
     bool holds(int row, int fieldIndex) const;
+    void setCurrent(int row);   // -1: none
 
     QString databaseName_;
     QStringList lines_;
@@ -121,6 +122,7 @@ private:
     std::vector<FieldDef> fields_;
     RowStore rows_;
     int cur_ = -1;
+    RowStore::RowRef current_;    // the cells of row cur_, for the field reads
     bool eof_ = true;
     bool bof_ = true;
     bool open_ = false;

@@ -5,6 +5,39 @@
 
 namespace db {
 
+QByteArrayView RowStore::RowRef::bytes(int field) const
+{
+    const Cell& c = cells_[field];
+    // An empty text keeps a real (empty) string, as SQLite gives one, even from an empty buffer.
+    if (c.bytes.size == 0)
+        return QByteArrayView("", 0);
+    return QByteArrayView(block_->buffer.data() + c.bytes.offset, qsizetype(c.bytes.size));
+}
+
+QVariant RowStore::RowRef::variant(int field) const
+{
+    switch (kind(field)) {
+    case CellKind::Null:
+        return {};
+    case CellKind::Integer:
+        return QVariant(qlonglong(integer(field)));
+    case CellKind::Float:
+        return QVariant(real(field));
+    case CellKind::DayCount:
+        return QVariant(dateTime(field));
+    case CellKind::Text:
+        return QVariant(QString::fromUtf8(bytes(field)));
+    case CellKind::Blob: {
+        // SQLite gives no bytes, so a null array, for an empty blob.
+        const QByteArrayView b = bytes(field);
+        return QVariant(b.isEmpty() ? QByteArray() : b.toByteArray());
+    }
+    case CellKind::Edited:
+        return store_->edits_[cells_[field].edit];
+    }
+    return {};
+}
+
 void RowStore::reset(int width)
 {
     blocks_.clear();
@@ -14,22 +47,30 @@ void RowStore::reset(int width)
     size_ = 0;
 }
 
+RowStore::RowRef RowStore::row(int row) const
+{
+    const Block& b = blocks_[size_t(row / kBlockRows)];
+    RowRef r;
+    r.store_ = this;
+    r.block_ = &b;
+    r.cells_ = &b.cells[first(row)];
+    r.kinds_ = &b.kinds[first(row)];
+    return r;
+}
+
 void RowStore::appendRow()
 {
-    const size_t cellCount = size_t(kBlockRows) * size_t(width_);
     if (size_ % kBlockRows == 0) {
-        Block b;
+        const size_t cellCount = size_t(kBlockRows) * size_t(width_);
+        // The next block's texts are likely to take as much room as the last one's.
+        const size_t textSize = blocks_.empty() ? 0 : blocks_.back().buffer.size();
+        Block& b = blocks_.emplace_back();
         b.cells = std::make_unique_for_overwrite<Cell[]>(cellCount);
         b.kinds = std::make_unique_for_overwrite<CellKind[]>(cellCount);
-        // The next block's texts are likely to take as much room as the last one's.
-        if (!blocks_.empty())
-            b.buffer.reserve(blocks_.back().buffer.size());
-        blocks_.push_back(std::move(b));
+        b.buffer.reserve(textSize);
     }
     Block& b = blocks_.back();
-    const size_t first = index(size_, 0);
-    last_ = {&b.cells[first], &b.kinds[first], &b};
-    std::fill_n(last_.kinds, width_, CellKind::Null);
+    last_ = {&b.cells[first(size_)], &b.kinds[first(size_)], &b};
     ++size_;
 }
 
@@ -45,43 +86,10 @@ void RowStore::putBytes(int field, CellKind kind, const char* data, qsizetype si
     buffer.insert(buffer.end(), data, data + size);
 }
 
-QByteArrayView RowStore::bytes(int row, int field) const
-{
-    const Cell& c = cell(row, field);
-    // An empty text keeps a real (empty) string, as SQLite gives one, even from an empty buffer.
-    if (c.bytes.size == 0)
-        return QByteArrayView("", 0);
-    return QByteArrayView(block(row).buffer.data() + c.bytes.offset, qsizetype(c.bytes.size));
-}
-
-QVariant RowStore::variant(int row, int field) const
-{
-    switch (kind(row, field)) {
-    case CellKind::Null:
-        return {};
-    case CellKind::Integer:
-        return QVariant(qlonglong(integer(row, field)));
-    case CellKind::Float:
-        return QVariant(real(row, field));
-    case CellKind::DayCount:
-        return QVariant(dateTime(row, field));
-    case CellKind::Text:
-        return QVariant(QString::fromUtf8(bytes(row, field)));
-    case CellKind::Blob: {
-        // SQLite gives no bytes, so a null array, for an empty blob.
-        const QByteArrayView b = bytes(row, field);
-        return QVariant(b.isEmpty() ? QByteArray() : b.toByteArray());
-    }
-    case CellKind::Edited:
-        return edits_[cell(row, field).edit];
-    }
-    return {};
-}
-
 void RowStore::setVariant(int row, int field, const QVariant& value)
 {
     Block& b = blocks_[size_t(row / kBlockRows)];
-    const size_t i = index(row, field);
+    const size_t i = first(row) + size_t(field);
     if (b.kinds[i] == CellKind::Edited) {
         edits_[b.cells[i].edit] = value;
         return;

@@ -2,7 +2,7 @@
 #include "LocalDates.h"
 #include <QByteArrayView>
 #include <QVariant>
-#include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -24,41 +24,6 @@ enum class CellKind : quint8 {
 // width, held in blocks of rows whose texts share one byte buffer. Keeping a million rows costs
 // a few allocations per block rather than one per value, and rows already held never move.
 class RowStore {
-public:
-    // Empties the store for rows of `width` values.
-    void reset(int width);
-
-    int size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    int width() const { return width_; }
-
-    // Appending: a new row of null cells, then one set call per non-null value. Throws DbError
-    // when a block's texts outgrow what a cell can address.
-    void appendRow();
-    void setInteger(int field, qint64 value) { put(field, CellKind::Integer).integer = value; }
-    void setFloat(int field, double value) { put(field, CellKind::Float).real = value; }
-    void setDayCount(int field, double days) { put(field, CellKind::DayCount).real = days; }
-    void setText(int field, const char* utf8, qsizetype size) { putBytes(field, CellKind::Text, utf8, size); }
-    void setBlob(int field, const void* data, qsizetype size)
-    {
-        putBytes(field, CellKind::Blob, static_cast<const char*>(data), size);
-    }
-
-    // Reading a held cell; the caller checks the bounds and reads what the kind says.
-    CellKind kind(int row, int field) const { return block(row).kinds[index(row, field)]; }
-    qint64 integer(int row, int field) const { return cell(row, field).integer; }
-    double real(int row, int field) const { return cell(row, field).real; }
-    QByteArrayView bytes(int row, int field) const;
-    QDateTime dateTime(int row, int field) const { return dates_.fromDayCount(real(row, field)); }
-    // null, qlonglong, double, QDateTime, QString, QByteArray or what an edit set.
-    QVariant variant(int row, int field) const;
-
-    // Cached edit: the cell holds `value` from now on.
-    void setVariant(int row, int field, const QVariant& value);
-
-private:
-    static constexpr int kBlockRows = 256;
-
     union Cell {
         qint64 integer;
         double real;
@@ -68,17 +33,64 @@ private:
         } bytes;       // Text and Blob: a range of the block's buffer
         size_t edit;   // Edited: an index into edits_
     };
-
     struct Block {
         std::unique_ptr<Cell[]> cells;
         std::unique_ptr<CellKind[]> kinds;
         std::vector<char> buffer;
     };
 
-    const Block& block(int row) const { return blocks_[size_t(row / kBlockRows)]; }
-    size_t index(int row, int field) const { return size_t(row % kBlockRows * width_ + field); }
-    const Cell& cell(int row, int field) const { return block(row).cells[index(row, field)]; }
+public:
+    // The cells of one held row, found once for several reads; valid while the store keeps the
+    // row (appending moves no row). The caller checks the field's bounds and reads what the kind
+    // says.
+    class RowRef {
+    public:
+        CellKind kind(int field) const { return kinds_[field]; }
+        qint64 integer(int field) const { return cells_[field].integer; }
+        double real(int field) const { return cells_[field].real; }
+        QByteArrayView bytes(int field) const;
+        QDateTime dateTime(int field) const { return store_->dates_.fromDayCount(real(field)); }
+        // null, qlonglong, double, QDateTime, QString, QByteArray or what an edit set.
+        QVariant variant(int field) const;
 
+    private:
+        friend class RowStore;
+        const RowStore* store_ = nullptr;
+        const Block* block_ = nullptr;
+        const Cell* cells_ = nullptr;
+        const CellKind* kinds_ = nullptr;
+    };
+
+    // Empties the store for rows of `width` values.
+    void reset(int width);
+
+    int size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    int width() const { return width_; }
+    // A held row; the caller checks the bounds.
+    RowRef row(int row) const;
+    QVariant variant(int row, int field) const { return this->row(row).variant(field); }
+
+    // Appending: a new row, then one set call for each of its values. Throws DbError when a
+    // block's texts outgrow what a cell can address.
+    void appendRow();
+    void setNull(int field) { last_.kinds[field] = CellKind::Null; }
+    void setInteger(int field, qint64 value) { put(field, CellKind::Integer).integer = value; }
+    void setFloat(int field, double value) { put(field, CellKind::Float).real = value; }
+    void setDayCount(int field, double days) { put(field, CellKind::DayCount).real = days; }
+    void setText(int field, const char* utf8, qsizetype size) { putBytes(field, CellKind::Text, utf8, size); }
+    void setBlob(int field, const void* data, qsizetype size)
+    {
+        putBytes(field, CellKind::Blob, static_cast<const char*>(data), size);
+    }
+
+    // Cached edit: the cell holds `value` from now on.
+    void setVariant(int row, int field, const QVariant& value);
+
+private:
+    static constexpr int kBlockRows = 256;
+
+    size_t first(int row) const { return size_t(row % kBlockRows) * size_t(width_); }
     Cell& put(int field, CellKind kind)
     {
         last_.kinds[field] = kind;
@@ -94,7 +106,7 @@ private:
 
     int width_ = 0;
     int size_ = 0;
-    std::vector<Block> blocks_;
+    std::deque<Block> blocks_;   // a deque: appending a block moves none of the others
     LastRow last_;
     std::vector<QVariant> edits_;
     mutable LocalDates dates_;

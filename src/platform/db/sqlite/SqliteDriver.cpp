@@ -91,6 +91,17 @@ FieldType typeFromStorage(int storage)
     }
 }
 
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;   // null when SQLite runs without locks: enter and leave do nothing
+};
+
 class SqliteCursor : public Cursor {
 public:
     // A cursor over no statement has no fields and no rows.
@@ -129,6 +140,11 @@ public:
 
     int fetch(RowStore& rows, int count) override
     {
+        if (!stmt_)
+            return 0;
+        // Every SQLite call takes the connection's lock; held here, each call takes it again
+        // at the cost of a counter.
+        const ConnectionLock lock(state_->db);
         const int width = int(fields_.size());
         for (int fetched = 0; fetched < count; ++fetched) {
             if (!pending_ && !step())
@@ -177,13 +193,14 @@ private:
     }
 
     // A number of a date column is a day count, any number of a number column a float. The
-    // column's value is read once: each sqlite3_column_* call takes the connection's lock.
+    // column's value is read once: each sqlite3_column_* call is one more trip through the lock.
     void keep(RowStore& rows, int i) const
     {
         sqlite3_value* v = sqlite3_column_value(stmt_.get(), i);
         const FieldType type = fields_[size_t(i)].type;
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
+            rows.setNull(i);
             return;
         case SQLITE_INTEGER:
             if (type == FieldType::DateTime)
