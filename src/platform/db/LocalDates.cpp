@@ -69,7 +69,9 @@ QDateTime LocalDates::fromDayCount(double days)
 
 LocalDates::Day& LocalDates::day(qint64 number)
 {
-    Day& d = days_[size_t(number) % days_.size()];
+    if (!days_)
+        days_ = std::make_unique<std::array<Day, 256>>();
+    Day& d = (*days_)[size_t(number) % days_->size()];
     if (d.number != number) {
         d = Day();
         d.number = number;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace db {
 
@@ -29,7 +30,8 @@ private:
     const QDateTime& midnight(Day& d);
     Offset offsetOver(Day& d);
 
-    std::array<Day, 256> days_;   // by the day number's low bits
+    // By the day number's low bits; made on the first date read.
+    std::unique_ptr<std::array<Day, 256>> days_;
 };
 
 } // namespace db

@@ -71,6 +71,7 @@ void RowStore::appendRow()
     }
     Block& b = blocks_.back();
     last_ = {&b.cells[first(size_)], &b.kinds[first(size_)], &b};
+    std::fill_n(last_.kinds, width_, CellKind::Null);
     ++size_;
 }
 

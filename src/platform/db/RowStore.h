@@ -71,10 +71,9 @@ public:
     RowRef row(int row) const;
     QVariant variant(int row, int field) const { return this->row(row).variant(field); }
 
-    // Appending: a new row, then one set call for each of its values. Throws DbError when a
-    // block's texts outgrow what a cell can address.
+    // Appending: a new row of null cells, then one set call per non-null value. Throws DbError
+    // when a block's texts outgrow what a cell can address.
     void appendRow();
-    void setNull(int field) { last_.kinds[field] = CellKind::Null; }
     void setInteger(int field, qint64 value) { put(field, CellKind::Integer).integer = value; }
     void setFloat(int field, double value) { put(field, CellKind::Float).real = value; }
     void setDayCount(int field, double days) { put(field, CellKind::DayCount).real = days; }

@@ -22,8 +22,7 @@ TEST(RowStore, EveryKindReadsBackAsTheQueryValue)
 {
     RowStore rows;
     rows.reset(8);
-    rows.appendRow();
-    rows.setNull(0);
+    rows.appendRow();   // a new row's cells are null until set
     rows.setInteger(1, -9007199254740993LL);
     rows.setFloat(2, 2.5);
     rows.setDayCount(3, 19758.5625);

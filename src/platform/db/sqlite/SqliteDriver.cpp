@@ -200,7 +200,6 @@ private:
         const FieldType type = fields_[size_t(i)].type;
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
-            rows.setNull(i);
             return;
         case SQLITE_INTEGER:
             if (type == FieldType::DateTime)
