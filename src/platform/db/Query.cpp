@@ -94,12 +94,6 @@ QDateTime dateTimeOf(const QVariant& v)
 const QString& Field::name() const { return q_->fields_.at(index_).name; }
 FieldType Field::type() const { return q_->fields_.at(index_).type; }
 
-CellKind Field::kind() const
-{
-    const bool held = q_->cur_ >= 0 && index_ >= 0 && index_ < q_->fieldCount();
-    return held ? q_->current_.kind(index_) : CellKind::Null;
-}
-
 QVariant Field::value() const
 {
     return kind() == CellKind::Null ? QVariant() : q_->current_.variant(index_);
@@ -435,11 +429,9 @@ Field Query::fieldByName(const QString& name) const
     return Field(this, i);
 }
 
-Field Query::field(int index) const
+void Query::throwFieldIndex(int index)
 {
-    if (index < 0 || index >= fieldCount())
-        throw DbError(QStringLiteral("Field index out of range: %1").arg(index));
-    return Field(this, index);
+    throw DbError(QStringLiteral("Field index out of range: %1").arg(index));
 }
 
 void Query::setCurrent(int row)

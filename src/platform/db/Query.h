@@ -112,6 +112,7 @@ private:
     bool fetchMore(int wanted);   // fetches `wanted` more rows, fewer at the end
     bool holds(int row, int fieldIndex) const;
     void setCurrent(int row);   // -1: none
+    [[noreturn]] static void throwFieldIndex(int index);
 
     QString databaseName_;
     QStringList lines_;
@@ -128,5 +129,20 @@ private:
     bool open_ = false;
     int rowsetSize_ = 20;
 };
+
+// Inline: a report reads every field of every row through these.
+
+inline Field Query::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throwFieldIndex(index);
+    return Field(this, index);
+}
+
+inline CellKind Field::kind() const
+{
+    const bool held = q_->cur_ >= 0 && index_ >= 0 && index_ < q_->fieldCount();
+    return held ? q_->current_.kind(index_) : CellKind::Null;
+}
 
 } // namespace db

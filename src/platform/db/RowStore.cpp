@@ -47,17 +47,6 @@ void RowStore::reset(int width)
     size_ = 0;
 }
 
-RowStore::RowRef RowStore::row(int row) const
-{
-    const Block& b = blocks_[size_t(row / kBlockRows)];
-    RowRef r;
-    r.store_ = this;
-    r.block_ = &b;
-    r.cells_ = &b.cells[first(row)];
-    r.kinds_ = &b.kinds[first(row)];
-    return r;
-}
-
 void RowStore::appendRow()
 {
     if (size_ % kBlockRows == 0) {

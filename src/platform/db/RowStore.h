@@ -68,7 +68,16 @@ public:
     bool empty() const { return size_ == 0; }
     int width() const { return width_; }
     // A held row; the caller checks the bounds.
-    RowRef row(int row) const;
+    RowRef row(int row) const
+    {
+        const Block& b = blocks_[size_t(row / kBlockRows)];
+        RowRef r;
+        r.store_ = this;
+        r.block_ = &b;
+        r.cells_ = &b.cells[first(row)];
+        r.kinds_ = &b.kinds[first(row)];
+        return r;
+    }
     QVariant variant(int row, int field) const { return this->row(row).variant(field); }
 
     // Appending: a new row of null cells, then one set call per non-null value. Throws DbError
