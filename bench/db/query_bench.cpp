@@ -18,7 +18,8 @@ namespace {
 constexpr int kBigRows = 1000000;
 const char* const kScanColumns = "select id, name, weight, made from ";
 
-// One folder holding a table of a million rows and one of a hundred, made once per process.
+// One folder holding a table of a million rows and one of a hundred, made once per process, in
+// the schema "rows" that the engine attaches at log-in (the file rows.db of the folder).
 struct Fixture {
     QTemporaryDir dir;
     db::Database database{QStringLiteral("Data_Base")};
@@ -39,9 +40,7 @@ struct Fixture {
                      "insert into small select * from big where id <= 100;",
                      nullptr, nullptr, nullptr);
         sqlite3_close(h);
-        db::Query attach;
-        attach.setText(QStringLiteral("attach database '%1' as rows").arg(file));
-        attach.execute();
+        db::sqlite::ServerModel::instance().addSchema(QStringLiteral("rows"));
     }
 };
 

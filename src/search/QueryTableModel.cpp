@@ -47,7 +47,7 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_)
         return {};
-    const QVariant& value = query_.value(index.row(), index.column());
+    const QVariant value = query_.value(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
         return displayText(value);

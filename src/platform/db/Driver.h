@@ -1,4 +1,5 @@
 #pragma once
+#include "RowStore.h"
 #include "Types.h"
 #include <QStringList>
 #include <functional>
@@ -11,9 +12,9 @@ class Cursor {
 public:
     virtual ~Cursor() = default;
     virtual const std::vector<FieldDef>& fields() const = 0;
-    // Fills `row` (one value per field: null, QString, qlonglong, double, QDateTime or QByteArray)
-    // and returns true, or returns false at the end. Throws DbError.
-    virtual bool fetch(Row& row) = 0;
+    // Appends up to `count` rows to `rows` (made for fields().size() values) and returns how many;
+    // fewer only at the end. Throws DbError, keeping the rows appended before the failing one.
+    virtual int fetch(RowStore& rows, int count) = 0;
 };
 
 // One open connection of a driver.

@@ -11,24 +11,11 @@
 namespace db {
 
 namespace {
-const QVariant& nullValue()
+
+// A value read as another type, for the values not already kept as that type (a text read as a
+// number, a date as text, a cached edit...).
+QString stringOf(const QVariant& v)
 {
-    static const QVariant v;
-    return v;
-}
-} // namespace
-
-// ---- Field ---------------------------------------------------------------------------------
-
-const QString& Field::name() const { return q_->fields_.at(index_).name; }
-FieldType Field::type() const { return q_->fields_.at(index_).type; }
-const QVariant& Field::value() const { return q_->currentValue(index_); }
-bool Field::isNull() const { return value().isNull(); }
-QVariant Field::asVariant() const { return value(); }
-
-QString Field::asString() const
-{
-    const QVariant& v = value();
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -43,9 +30,8 @@ QString Field::asString() const
     }
 }
 
-double Field::asFloat() const
+double floatOf(const QVariant& v)
 {
-    const QVariant& v = value();
     if (v.isNull())
         return 0.0;
     switch (v.typeId()) {
@@ -64,9 +50,8 @@ double Field::asFloat() const
     }
 }
 
-qint32 Field::asInteger() const
+qint32 integerOf(const QVariant& v)
 {
-    const QVariant& v = value();
     if (v.isNull())
         return 0;
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
@@ -80,9 +65,8 @@ qint32 Field::asInteger() const
     return i;
 }
 
-QDateTime Field::asDateTime() const
+QDateTime dateTimeOf(const QVariant& v)
 {
-    const QVariant& v = value();
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -99,6 +83,79 @@ QDateTime Field::asDateTime() const
             throw DbError(QStringLiteral("'%1' is not a valid date").arg(v.toString()));
         return dt;
     }
+    }
+}
+
+} // namespace
+
+// ---- Field ---------------------------------------------------------------------------------
+// The common readings go straight to the kept cell; the others through the value's QVariant.
+
+const QString& Field::name() const { return q_->fields_.at(index_).name; }
+FieldType Field::type() const { return q_->fields_.at(index_).type; }
+
+QVariant Field::value() const
+{
+    return kind() == CellKind::Null ? QVariant() : q_->current_.variant(index_);
+}
+
+bool Field::isNull() const
+{
+    const CellKind k = kind();
+    return k == CellKind::Null || (k == CellKind::Edited && value().isNull());
+}
+
+QVariant Field::asVariant() const { return value(); }
+
+QString Field::asString() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return {};
+    case CellKind::Text:
+        return QString::fromUtf8(q_->current_.bytes(index_));
+    default:
+        return stringOf(value());
+    }
+}
+
+double Field::asFloat() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return 0.0;
+    case CellKind::Integer:
+        return double(q_->current_.integer(index_));
+    case CellKind::Float:
+        return q_->current_.real(index_);
+    default:
+        return floatOf(value());
+    }
+}
+
+qint32 Field::asInteger() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return 0;
+    case CellKind::Integer:
+        return static_cast<qint32>(q_->current_.integer(index_));
+    case CellKind::Float:
+        return static_cast<qint32>(std::llround(q_->current_.real(index_)));
+    default:
+        return integerOf(value());
+    }
+}
+
+QDateTime Field::asDateTime() const
+{
+    switch (kind()) {
+    case CellKind::Null:
+        return {};
+    case CellKind::DayCount:
+        return q_->current_.dateTime(index_);
+    default:
+        return dateTimeOf(value());
     }
 }
 
@@ -255,7 +312,7 @@ void Query::open()
         close();
         throw;
     }
-    cur_ = rows_.empty() ? -1 : 0;
+    setCurrent(rows_.empty() ? -1 : 0);
     eof_ = rows_.empty();
     bof_ = true;
 }
@@ -273,7 +330,7 @@ void Query::close()
     cursor_.reset();
     rows_.reset(0);
     fields_.clear();
-    cur_ = -1;
+    setCurrent(-1);
     eof_ = bof_ = true;
     open_ = false;
     if (db_) {
@@ -284,17 +341,12 @@ void Query::close()
 
 bool Query::fetchMore(int wanted)
 {
-    if (!cursor_)
+    if (!cursor_ || wanted <= 0)
         return false;
-    const int before = rows_.size();
-    for (int i = 0; i < wanted; ++i) {
-        if (!cursor_->fetch(fetched_)) {
-            cursor_.reset();   // statement done: release it now
-            break;
-        }
-        rows_.append(fetched_);
-    }
-    return rows_.size() > before;
+    const int fetched = cursor_->fetch(rows_, wanted);
+    if (fetched < wanted)
+        cursor_.reset();   // statement done: release it now
+    return fetched > 0;
 }
 
 void Query::fetchAll()
@@ -311,7 +363,7 @@ void Query::first()
 {
     if (!open_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    cur_ = rows_.empty() ? -1 : 0;
+    setCurrent(rows_.empty() ? -1 : 0);
     eof_ = rows_.empty();
     bof_ = true;
 }
@@ -323,7 +375,7 @@ void Query::next()
     if (cur_ + 1 >= rows_.size())
         fetchMore(rowsetSize_);
     if (cur_ + 1 < rows_.size()) {
-        ++cur_;
+        setCurrent(cur_ + 1);
         bof_ = false;
     } else {
         eof_ = true;
@@ -336,7 +388,7 @@ void Query::prior()
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     eof_ = rows_.empty();
     if (cur_ > 0)
-        --cur_;
+        setCurrent(cur_ - 1);
     else
         bof_ = true;
 }
@@ -355,7 +407,7 @@ bool Query::moveTo(int row)
     fetchUpTo(row == std::numeric_limits<int>::max() ? row : row + 1);
     if (row >= rows_.size())
         return false;
-    cur_ = row;
+    setCurrent(row);
     eof_ = false;
     bof_ = row == 0;
     return true;
@@ -377,32 +429,32 @@ Field Query::fieldByName(const QString& name) const
     return Field(this, i);
 }
 
-Field Query::field(int index) const
+void Query::throwFieldIndex(int index)
 {
-    if (index < 0 || index >= fieldCount())
-        throw DbError(QStringLiteral("Field index out of range: %1").arg(index));
-    return Field(this, index);
+    throw DbError(QStringLiteral("Field index out of range: %1").arg(index));
 }
 
-const QVariant& Query::currentValue(int index) const
+void Query::setCurrent(int row)
 {
-    if (cur_ < 0 || cur_ >= rows_.size() || index < 0 || index >= fieldCount())
-        return nullValue();
-    return rows_.at(cur_, index);
+    cur_ = row;
+    current_ = row >= 0 ? rows_.row(row) : RowStore::RowRef();
 }
 
-const QVariant& Query::value(int row, int fieldIndex) const
+bool Query::holds(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= rows_.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
-        return nullValue();
-    return rows_.at(row, fieldIndex);
+    return row >= 0 && row < rows_.size() && fieldIndex >= 0 && fieldIndex < fieldCount();
+}
+
+QVariant Query::value(int row, int fieldIndex) const
+{
+    return holds(row, fieldIndex) ? rows_.variant(row, fieldIndex) : QVariant();
 }
 
 void Query::setValue(int row, int fieldIndex, const QVariant& value)
 {
-    if (row < 0 || row >= rows_.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (!holds(row, fieldIndex))
         throw DbError(QStringLiteral("Row or field out of range"));
-    rows_.at(row, fieldIndex) = value;
+    rows_.setVariant(row, fieldIndex, value);
 }
 
 void Query::setFieldValue(const QString& name, const QVariant& value)

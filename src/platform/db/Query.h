@@ -29,7 +29,8 @@ public:
     int index() const { return index_; }
 
 private:
-    const QVariant& value() const;
+    CellKind kind() const;   // Null away from a row
+    QVariant value() const;
     const Query* q_;
     int index_;
 };
@@ -94,8 +95,8 @@ public:
     int fieldIndex(const QString& name) const;   // -1 when absent
     Field fieldByName(const QString& name) const; // DbError when absent
     Field field(int index) const;
-    // A value of any fetched row, for grids.
-    const QVariant& value(int row, int fieldIndex) const;
+    // A value of any fetched row, for grids; null out of range.
+    QVariant value(int row, int fieldIndex) const;
 
     // Cached edit: changes the query's own copy of a fetched row; never written back.
     void setValue(int row, int fieldIndex, const QVariant& value);
@@ -108,8 +109,10 @@ private:
     void textChanged();
     void parseParams();
     std::vector<BindValue> bindValues() const;
-    bool fetchMore(int wanted);   // fetches at least `wanted` more rows when there are any
-    const QVariant& currentValue(int index) const;
+    bool fetchMore(int wanted);   // fetches `wanted` more rows, fewer at the end
+    bool holds(int row, int fieldIndex) const;
+    void setCurrent(int row);   // -1: none
+    [[noreturn]] static void throwFieldIndex(int index);
 
     QString databaseName_;
     QStringList lines_;
@@ -119,12 +122,27 @@ private:
     std::unique_ptr<Cursor> cursor_;
     std::vector<FieldDef> fields_;
     RowStore rows_;
-    Row fetched_;                 // the cursor's row before it joins rows_
     int cur_ = -1;
+    RowStore::RowRef current_;    // the cells of row cur_, for the field reads
     bool eof_ = true;
     bool bof_ = true;
     bool open_ = false;
     int rowsetSize_ = 20;
 };
+
+// Inline: a report reads every field of every row through these.
+
+inline Field Query::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throwFieldIndex(index);
+    return Field(this, index);
+}
+
+inline CellKind Field::kind() const
+{
+    const bool held = q_->cur_ >= 0 && index_ >= 0 && index_ < q_->fieldCount();
+    return held ? q_->current_.kind(index_) : CellKind::Null;
+}
 
 } // namespace db

@@ -1,24 +1,92 @@
 #include "RowStore.h"
+#include "DbError.h"
 #include <algorithm>
+#include <limits>
 
 namespace db {
+
+QByteArrayView RowStore::RowRef::bytes(int field) const
+{
+    const Cell& c = cells_[field];
+    // An empty text keeps a real (empty) string, as SQLite gives one, even from an empty buffer.
+    if (c.bytes.size == 0)
+        return QByteArrayView("", 0);
+    return QByteArrayView(block_->buffer.data() + c.bytes.offset, qsizetype(c.bytes.size));
+}
+
+QVariant RowStore::RowRef::variant(int field) const
+{
+    switch (kind(field)) {
+    case CellKind::Null:
+        return {};
+    case CellKind::Integer:
+        return QVariant(qlonglong(integer(field)));
+    case CellKind::Float:
+        return QVariant(real(field));
+    case CellKind::DayCount:
+        return QVariant(dateTime(field));
+    case CellKind::Text:
+        return QVariant(QString::fromUtf8(bytes(field)));
+    case CellKind::Blob: {
+        // SQLite gives no bytes, so a null array, for an empty blob.
+        const QByteArrayView b = bytes(field);
+        return QVariant(b.isEmpty() ? QByteArray() : b.toByteArray());
+    }
+    case CellKind::Edited:
+        return store_->edits_[cells_[field].edit];
+    }
+    return {};
+}
 
 void RowStore::reset(int width)
 {
     blocks_.clear();
+    edits_.clear();
+    last_ = {};
     width_ = std::max(width, 0);
     size_ = 0;
 }
 
-void RowStore::append(Row& row)
+void RowStore::appendRow()
 {
-    if (size_ % kBlockRows == 0)
-        blocks_.push_back(std::make_unique<QVariant[]>(static_cast<size_t>(kBlockRows) * static_cast<size_t>(width_)));
-    QVariant* out = &blocks_.back()[static_cast<size_t>(size_ % kBlockRows * width_)];
-    const size_t count = std::min(row.size(), static_cast<size_t>(width_));
-    for (size_t i = 0; i < count; ++i)
-        out[i] = std::move(row[i]);
+    if (size_ % kBlockRows == 0) {
+        const size_t cellCount = size_t(kBlockRows) * size_t(width_);
+        // The next block's texts are likely to take as much room as the last one's.
+        const size_t textSize = blocks_.empty() ? 0 : blocks_.back().buffer.size();
+        Block& b = blocks_.emplace_back();
+        b.cells = std::make_unique_for_overwrite<Cell[]>(cellCount);
+        b.kinds = std::make_unique_for_overwrite<CellKind[]>(cellCount);
+        b.buffer.reserve(textSize);
+    }
+    Block& b = blocks_.back();
+    last_ = {&b.cells[first(size_)], &b.kinds[first(size_)], &b};
+    std::fill_n(last_.kinds, width_, CellKind::Null);
     ++size_;
+}
+
+void RowStore::putBytes(int field, CellKind kind, const char* data, qsizetype size)
+{
+    std::vector<char>& buffer = last_.block->buffer;
+    constexpr size_t kLimit = std::numeric_limits<quint32>::max();
+    if (size < 0 || size_t(size) > kLimit - buffer.size())
+        throw DbError(QStringLiteral("ORA-04030: out of process memory"));
+    Cell& c = put(field, kind);
+    c.bytes.offset = quint32(buffer.size());
+    c.bytes.size = quint32(size);
+    buffer.insert(buffer.end(), data, data + size);
+}
+
+void RowStore::setVariant(int row, int field, const QVariant& value)
+{
+    Block& b = blocks_[size_t(row / kBlockRows)];
+    const size_t i = first(row) + size_t(field);
+    if (b.kinds[i] == CellKind::Edited) {
+        edits_[b.cells[i].edit] = value;
+        return;
+    }
+    edits_.push_back(value);
+    b.kinds[i] = CellKind::Edited;
+    b.cells[i].edit = edits_.size() - 1;
 }
 
 } // namespace db

@@ -1,37 +1,123 @@
 #pragma once
-#include "Types.h"
+#include "LocalDates.h"
+#include <QByteArrayView>
+#include <QVariant>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace db {
 
-// The rows a query has fetched, kept so that a grid can move back: the values of rows of one
-// width, held in blocks of rows. Keeping a million rows costs one allocation per block rather
-// than one per row, and rows already held are never moved again.
+// How a fetched value is kept. The driver picks it from the column's type and the value's
+// storage; it becomes a QVariant only when read.
+enum class CellKind : quint8 {
+    Null,
+    Integer,    // qint64
+    Float,      // double
+    DayCount,   // double, a date (see LocalDates)
+    Text,       // UTF-8 bytes
+    Blob,       // bytes
+    Edited,     // a QVariant set by a cached edit
+};
+
+// The rows a query has fetched, kept so that a grid can move back: plain cells of rows of one
+// width, held in blocks of rows whose texts share one byte buffer. Keeping a million rows costs
+// a few allocations per block rather than one per value, and rows already held never move.
 class RowStore {
+    union Cell {
+        qint64 integer;
+        double real;
+        struct {
+            quint32 offset;
+            quint32 size;
+        } bytes;       // Text and Blob: a range of the block's buffer
+        size_t edit;   // Edited: an index into edits_
+    };
+    struct Block {
+        std::unique_ptr<Cell[]> cells;
+        std::unique_ptr<CellKind[]> kinds;
+        std::vector<char> buffer;
+    };
+
 public:
+    // The cells of one held row, found once for several reads; valid while the store keeps the
+    // row (appending moves no row). The caller checks the field's bounds and reads what the kind
+    // says.
+    class RowRef {
+    public:
+        CellKind kind(int field) const { return kinds_[field]; }
+        qint64 integer(int field) const { return cells_[field].integer; }
+        double real(int field) const { return cells_[field].real; }
+        QByteArrayView bytes(int field) const;
+        QDateTime dateTime(int field) const { return store_->dates_.fromDayCount(real(field)); }
+        // null, qlonglong, double, QDateTime, QString, QByteArray or what an edit set.
+        QVariant variant(int field) const;
+
+    private:
+        friend class RowStore;
+        const RowStore* store_ = nullptr;
+        const Block* block_ = nullptr;
+        const Cell* cells_ = nullptr;
+        const CellKind* kinds_ = nullptr;
+    };
+
     // Empties the store for rows of `width` values.
     void reset(int width);
-    // Moves the row's values in; `row` keeps its size, its values become null.
-    void append(Row& row);
 
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }
     int width() const { return width_; }
-    // A value of a held row; the caller checks the bounds.
-    const QVariant& at(int row, int field) const { return slot(row, field); }
-    QVariant& at(int row, int field) { return slot(row, field); }
+    // A held row; the caller checks the bounds.
+    RowRef row(int row) const
+    {
+        const Block& b = blocks_[size_t(row / kBlockRows)];
+        RowRef r;
+        r.store_ = this;
+        r.block_ = &b;
+        r.cells_ = &b.cells[first(row)];
+        r.kinds_ = &b.kinds[first(row)];
+        return r;
+    }
+    QVariant variant(int row, int field) const { return this->row(row).variant(field); }
+
+    // Appending: a new row of null cells, then one set call per non-null value. Throws DbError
+    // when a block's texts outgrow what a cell can address.
+    void appendRow();
+    void setInteger(int field, qint64 value) { put(field, CellKind::Integer).integer = value; }
+    void setFloat(int field, double value) { put(field, CellKind::Float).real = value; }
+    void setDayCount(int field, double days) { put(field, CellKind::DayCount).real = days; }
+    void setText(int field, const char* utf8, qsizetype size) { putBytes(field, CellKind::Text, utf8, size); }
+    void setBlob(int field, const void* data, qsizetype size)
+    {
+        putBytes(field, CellKind::Blob, static_cast<const char*>(data), size);
+    }
+
+    // Cached edit: the cell holds `value` from now on.
+    void setVariant(int row, int field, const QVariant& value);
 
 private:
     static constexpr int kBlockRows = 256;
-    QVariant& slot(int row, int field) const
+
+    size_t first(int row) const { return size_t(row % kBlockRows) * size_t(width_); }
+    Cell& put(int field, CellKind kind)
     {
-        return blocks_[static_cast<size_t>(row / kBlockRows)][static_cast<size_t>(row % kBlockRows * width_ + field)];
+        last_.kinds[field] = kind;
+        return last_.cells[field];
     }
+    void putBytes(int field, CellKind kind, const char* data, qsizetype size);
+
+    struct LastRow {
+        Cell* cells = nullptr;
+        CellKind* kinds = nullptr;
+        Block* block = nullptr;
+    };
 
     int width_ = 0;
     int size_ = 0;
-    std::vector<std::unique_ptr<QVariant[]>> blocks_;
+    std::deque<Block> blocks_;   // a deque: appending a block moves none of the others
+    LastRow last_;
+    std::vector<QVariant> edits_;
+    mutable LocalDates dates_;
 };
 
 } // namespace db

@@ -139,9 +139,23 @@ protected:
         auto cursor = conn().open(sql, binds);
         std::vector<Row> out;
         Row row;
-        while (cursor->fetch(row))
+        while (fetchRow(*cursor, row))
             out.push_back(row);
         return out;
+    }
+
+    // The cursor's next row as values (null, QString, qlonglong, double, QDateTime or QByteArray),
+    // as a query reads them; false at the end.
+    static bool fetchRow(db::Cursor& cursor, Row& row)
+    {
+        db::RowStore fetched;
+        fetched.reset(int(cursor.fields().size()));
+        if (cursor.fetch(fetched, 1) == 0)
+            return false;
+        row.clear();
+        for (int f = 0; f < fetched.width(); ++f)
+            row.push_back(fetched.variant(0, f));
+        return true;
     }
 
     QVariant scalar(const QString& sql, const std::vector<BindValue>& binds = {})

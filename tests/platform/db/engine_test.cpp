@@ -4,6 +4,7 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/db/sqlite/OracleDate.h"
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -261,6 +262,66 @@ TEST_F(EngineTest, FetchAllAndCachedEditsStayInTheQuery)
     check.setText(QStringLiteral("select count(*) n from t where name = 'marked' or id = 50"));
     check.open();
     EXPECT_EQ(check.field(0).asInteger(), 0);   // nothing written back
+}
+
+TEST_F(EngineTest, FieldsReadEveryValueAsTheAskedType)
+{
+    Query q;
+    q.setText(QStringLiteral("create table v (n number, t varchar2(10), d date)"));
+    q.execute();
+    q.setText(QStringLiteral("insert into v values (2.5, '12', :d)"));
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    q.setDate(QStringLiteral("d"), when);
+    q.execute();
+    q.setText(QStringLiteral("insert into v values (null, 'x', null)"));
+    q.execute();
+    q.setText(QStringLiteral("select n, t, d, count(*) over () c from v order by t"));
+    q.open();
+
+    const Field n = q.field(0), t = q.field(1), d = q.field(2), c = q.field(3);
+    EXPECT_EQ(n.asInteger(), 3);   // rounded
+    EXPECT_EQ(n.asFloat(), 2.5);
+    EXPECT_EQ(t.asInteger(), 12);
+    EXPECT_EQ(t.asFloat(), 12.0);
+    EXPECT_EQ(d.asDateTime(), when);
+    EXPECT_EQ(d.asFloat(), sqlite::toDayCount(when));
+    EXPECT_EQ(d.asString(), FormatSettings::dateTimeToText(when));
+    EXPECT_EQ(c.asInteger(), 2);
+    EXPECT_EQ(c.asString(), QStringLiteral("2"));
+    EXPECT_EQ(q.value(0, 3).typeId(), QMetaType::LongLong);
+    EXPECT_THROW(t.asDateTime(), DbError);
+
+    q.next();
+    EXPECT_TRUE(n.isNull());
+    EXPECT_EQ(n.asInteger(), 0);
+    EXPECT_EQ(n.asFloat(), 0.0);
+    EXPECT_TRUE(n.asString().isEmpty());
+    EXPECT_FALSE(d.asDateTime().isValid());
+    EXPECT_TRUE(q.value(1, 2).isNull());
+    try {
+        t.asInteger();
+        FAIL() << "'x' read as an integer";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("'x'")));
+    }
+
+    // Edited cells read the same way.
+    q.setValue(1, 0, QStringLiteral("7"));
+    q.setValue(1, 1, 4.4);
+    q.setValue(0, 2, QVariant());
+    EXPECT_FALSE(n.isNull());
+    EXPECT_EQ(n.asInteger(), 7);
+    EXPECT_EQ(t.asInteger(), 4);
+    EXPECT_EQ(q.value(1, 1).typeId(), QMetaType::Double);
+    q.prior();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_FALSE(d.asDateTime().isValid());
+    EXPECT_EQ(t.asString(), QStringLiteral("12"));
+
+    EXPECT_TRUE(q.value(2, 0).isNull());   // beyond the rows
+    EXPECT_THROW(q.setValue(2, 0, 1), DbError);
+    q.close();
+    EXPECT_TRUE(n.isNull());
 }
 
 TEST_F(EngineTest, ClosingTheDatabaseClosesItsDatasets)

@@ -171,13 +171,13 @@ TEST_F(DialectTest, FieldsAreTypedAndNamedAsOracleDoes)
         EXPECT_EQ(f[i].type, expected[i].second) << expected[i].first;
     }
     Row row;
-    ASSERT_TRUE(cursor->fetch(row));
+    ASSERT_TRUE(fetchRow(*cursor, row));
     EXPECT_EQ(row[0].typeId(), QMetaType::Double);   // stored as an integer, read as NUMBER
     EXPECT_EQ(row[3].toDateTime(), QDateTime(QDate(2024, 2, 5), QTime(0, 0)));
     EXPECT_EQ(row[4].typeId(), QMetaType::LongLong);
     EXPECT_LE(qAbs(row[7].toDateTime().secsTo(QDateTime::currentDateTime())), 5);
     EXPECT_EQ(row[8].toDateTime().time(), QTime(0, 0));
-    EXPECT_FALSE(cursor->fetch(row));
+    EXPECT_FALSE(fetchRow(*cursor, row));
 
     // The declared type reaches the result through derived tables, and the form of the
     // expression where there is no declared type.

@@ -173,14 +173,14 @@ TEST_F(DriverConnectionTest, CursorReadsRowByRowAndOutlivesItsConnection)
         exec(QStringLiteral("insert into zepra.registro values (:t)"), {text(QStringLiteral("t"), QString::number(i))});
     auto cursor = conn().open(QStringLiteral("select texto from zepra.registro order by texto"), {});
     Row row;
-    ASSERT_TRUE(cursor->fetch(row));
+    ASSERT_TRUE(fetchRow(*cursor, row));
     EXPECT_EQ(row.at(0).toString(), QStringLiteral("0"));
     // Rows not yet read still come after a write through the same connection.
     exec(QStringLiteral("insert into zepra.registro values ('9')"));
     db::Session::defaultSession().closeConnection(handle);
     handle = 0;
     int more = 0;
-    while (cursor->fetch(row))
+    while (fetchRow(*cursor, row))
         ++more;
     EXPECT_GE(more, 2);
 }

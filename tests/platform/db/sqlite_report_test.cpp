@@ -124,7 +124,7 @@ protected:
     {
         std::vector<std::map<QString, QVariant>> out;
         Row row;
-        while (cursor.fetch(row)) {
+        while (fetchRow(cursor, row)) {
             std::map<QString, QVariant> named;
             for (size_t i = 0; i < row.size(); ++i)
                 named[cursor.fields()[i].name] = row[i];

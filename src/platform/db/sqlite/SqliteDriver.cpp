@@ -109,6 +109,17 @@ FieldType typeFromStorage(int storage)
     }
 }
 
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;   // null when SQLite runs without locks: enter and leave do nothing
+};
+
 class SqliteCursor : public Cursor {
 public:
     // A cursor over no statement has no fields and no rows.
@@ -145,15 +156,23 @@ public:
 
     const std::vector<FieldDef>& fields() const override { return fields_; }
 
-    bool fetch(Row& row) override
+    int fetch(RowStore& rows, int count) override
     {
-        if (!pending_ && !step())
-            return false;
-        pending_ = false;
-        row.resize(fields_.size());
-        for (size_t i = 0; i < fields_.size(); ++i)
-            row[i] = value(int(i));
-        return true;
+        if (!stmt_)
+            return 0;
+        // Every SQLite call takes the connection's lock; held here, each call takes it again
+        // at the cost of a counter.
+        const ConnectionLock lock(state_->db);
+        const int width = int(fields_.size());
+        for (int fetched = 0; fetched < count; ++fetched) {
+            if (!pending_ && !step())
+                return fetched;
+            pending_ = false;
+            rows.appendRow();
+            for (int i = 0; i < width; ++i)
+                keep(rows, i);
+        }
+        return count;
     }
 
 private:
@@ -191,25 +210,39 @@ private:
         throw DbError(message);
     }
 
-    QVariant value(int i) const
+    // A number of a date column is a day count, any number of a number column a float. The
+    // column's value is read once: each sqlite3_column_* call is one more trip through the lock.
+    void keep(RowStore& rows, int i) const
     {
-        sqlite3_stmt* st = stmt_.get();
+        sqlite3_value* v = sqlite3_column_value(stmt_.get(), i);
         const FieldType type = fields_[size_t(i)].type;
-        switch (sqlite3_column_type(st, i)) {
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
-            return {};
+            return;
         case SQLITE_INTEGER:
             if (type == FieldType::DateTime)
-                return fromDayCount(double(sqlite3_column_int64(st, i)));
-            if (type == FieldType::Float)
-                return double(sqlite3_column_int64(st, i));
-            return qlonglong(sqlite3_column_int64(st, i));
+                rows.setDayCount(i, double(sqlite3_value_int64(v)));
+            else if (type == FieldType::Float)
+                rows.setFloat(i, double(sqlite3_value_int64(v)));
+            else
+                rows.setInteger(i, sqlite3_value_int64(v));
+            return;
         case SQLITE_FLOAT:
             if (type == FieldType::DateTime)
-                return fromDayCount(sqlite3_column_double(st, i));
-            return sqlite3_column_double(st, i);
-        default:
-            return columnVariant(st, i);
+                rows.setDayCount(i, sqlite3_value_double(v));
+            else
+                rows.setFloat(i, sqlite3_value_double(v));
+            return;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            rows.setText(i, text, sqlite3_value_bytes(v));
+            return;
+        }
+        default: {
+            const void* blob = sqlite3_value_blob(v);
+            rows.setBlob(i, blob, sqlite3_value_bytes(v));
+            return;
+        }
         }
     }
 

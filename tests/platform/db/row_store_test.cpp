@@ -1,0 +1,111 @@
+// The fetched rows a query keeps: every kind of value back as the QVariant a query gives, rows
+// found again after many more were appended, cached edits.
+#include "platform/db/RowStore.h"
+#include "platform/db/sqlite/OracleDate.h"
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using db::CellKind;
+using db::RowStore;
+
+namespace {
+
+QString textOf(int row)
+{
+    // Lengths from 0 to 40, so that the blocks' texts grow unevenly.
+    return QStringLiteral("r%1-").arg(row).repeated(row % 5 * 2).left(row % 41);
+}
+
+} // namespace
+
+TEST(RowStore, EveryKindReadsBackAsTheQueryValue)
+{
+    RowStore rows;
+    rows.reset(8);
+    rows.appendRow();   // a new row's cells are null until set
+    rows.setInteger(1, -9007199254740993LL);
+    rows.setFloat(2, 2.5);
+    rows.setDayCount(3, 19758.5625);
+    const QByteArray text = QStringLiteral("ação").toUtf8();
+    rows.setText(4, text.constData(), text.size());
+    rows.setText(5, "", 0);
+    rows.setBlob(6, "\0\1\2", 3);
+    rows.setBlob(7, nullptr, 0);
+
+    const struct {
+        CellKind kind;
+        int typeId;
+        QVariant value;
+    } expected[] = {
+        {CellKind::Null, QMetaType::UnknownType, QVariant()},
+        {CellKind::Integer, QMetaType::LongLong, QVariant(qlonglong(-9007199254740993LL))},
+        {CellKind::Float, QMetaType::Double, QVariant(2.5)},
+        {CellKind::DayCount, QMetaType::QDateTime, QVariant(QDateTime(QDate(2024, 2, 5), QTime(13, 30)))},
+        {CellKind::Text, QMetaType::QString, QVariant(QStringLiteral("ação"))},
+        {CellKind::Text, QMetaType::QString, QVariant(QString())},
+        {CellKind::Blob, QMetaType::QByteArray, QVariant(QByteArray("\0\1\2", 3))},
+        {CellKind::Blob, QMetaType::QByteArray, QVariant(QByteArray())},
+    };
+    ASSERT_EQ(rows.size(), 1);
+    const RowStore::RowRef row = rows.row(0);
+    for (int f = 0; f < 8; ++f) {
+        const auto& e = expected[f];
+        EXPECT_EQ(row.kind(f), e.kind) << f;
+        const QVariant v = rows.variant(0, f);
+        EXPECT_EQ(v.typeId(), e.typeId) << f;
+        EXPECT_EQ(v, e.value) << f;
+    }
+    EXPECT_TRUE(rows.variant(0, 0).isNull());
+    EXPECT_FALSE(rows.variant(0, 5).isNull());   // an empty text is a value, as SQLite gives it
+    EXPECT_EQ(row.dateTime(3), db::sqlite::fromDayCount(19758.5625));
+}
+
+TEST(RowStore, RowsStayWhereTheyWereWhileManyMoreAreAppended)
+{
+    RowStore rows;
+    rows.reset(2);
+    const auto append = [&](int r) {
+        rows.appendRow();
+        rows.setInteger(0, r);
+        const QByteArray text = textOf(r).toUtf8();
+        rows.setText(1, text.constData(), text.size());
+    };
+    append(0);
+    append(1);
+    const RowStore::RowRef early = rows.row(1);
+    for (int r = 2; r < 2000; ++r)   // several blocks, each buffer reallocated many times
+        append(r);
+
+    ASSERT_EQ(rows.size(), 2000);
+    EXPECT_EQ(early.integer(0), 1);
+    EXPECT_EQ(QString::fromUtf8(early.bytes(1)), textOf(1));
+    for (int r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(rows.variant(r, 0).toLongLong(), r);
+        ASSERT_EQ(rows.variant(r, 1).toString(), textOf(r)) << r;
+    }
+    rows.reset(3);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(rows.width(), 3);
+}
+
+TEST(RowStore, AnEditReplacesOneCellOnly)
+{
+    RowStore rows;
+    rows.reset(2);
+    for (int r = 0; r < 300; ++r) {
+        rows.appendRow();
+        rows.setInteger(0, r);
+        rows.setText(1, "x", 1);
+    }
+    const QDateTime when(QDate(2025, 6, 1), QTime(7, 0));
+    rows.setVariant(299, 1, when);
+    rows.setVariant(3, 0, QStringLiteral("three"));
+    rows.setVariant(3, 0, QVariant());   // edited again: the last value stands
+
+    EXPECT_EQ(rows.row(299).kind(1), CellKind::Edited);
+    EXPECT_EQ(rows.variant(299, 1), QVariant(when));
+    EXPECT_EQ(rows.variant(299, 0), QVariant(qlonglong(299)));
+    EXPECT_TRUE(rows.variant(3, 0).isNull());
+    EXPECT_EQ(rows.variant(3, 1), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(rows.variant(4, 0), QVariant(qlonglong(4)));
+}
