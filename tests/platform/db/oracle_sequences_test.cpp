@@ -69,7 +69,7 @@ TEST_F(SequencesTest, ValuesPersistWithTheSchemaFileAndCurrvalIsPerSession)
     auto value = [&](db::Connection& c, const char* sql) {
         auto cursor = c.open(QString::fromLatin1(sql), {});
         Row row;
-        return cursor->fetch(row) ? show(row.at(0)) : QStringLiteral("no row");
+        return fetchRow(*cursor, row) ? show(row.at(0)) : QStringLiteral("no row");
     };
     EXPECT_TRUE(errorOf([&] { value(other, "select zepra.seq_lote.currval from dual"); })
                     .startsWith(QLatin1String("ORA-08002")));

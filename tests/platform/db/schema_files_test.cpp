@@ -97,7 +97,7 @@ protected:
     {
         auto cursor = second().open(sql, {});
         Row row;
-        return cursor->fetch(row) ? show(row.at(0)) : QString();
+        return fetchRow(*cursor, row) ? show(row.at(0)) : QString();
     }
 };
 

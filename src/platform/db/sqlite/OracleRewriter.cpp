@@ -3,6 +3,7 @@
 #include "ServerModel.h"
 #include "SqlLexer.h"
 #include "TextEdits.h"
+#include "dialect/OracleErrors.h"
 #include "dialect/OutlineParser.h"
 #include "dialect/PlsqlBlock.h"
 #include "dialect/SetRole.h"
