@@ -12,6 +12,7 @@ namespace db {
 // by asking the C library for the zone's offset, which costs about as much as fetching the row.
 // Here a day seen before gives its midnight as a copy, and, once it has shown itself free of any
 // change of offset, any time of it as its midnight moved by the time; other values Qt builds.
+// What is kept holds while the local zone stays the same (see keepLocalTimeZoneLoaded).
 class LocalDates {
 public:
     QDateTime fromDayCount(double days);

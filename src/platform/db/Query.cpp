@@ -113,7 +113,8 @@ QString Field::asString() const
     case CellKind::Null:
         return {};
     case CellKind::Text:
-        return QString::fromUtf8(q_->current_.bytes(index_));
+    case CellKind::AsciiText:
+        return q_->current_.text(index_);
     default:
         return stringOf(value());
     }

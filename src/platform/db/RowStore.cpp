@@ -1,9 +1,28 @@
 #include "RowStore.h"
 #include "DbError.h"
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace db {
+
+namespace {
+
+bool isAscii(const char* data, qsizetype size)
+{
+    quint64 bits = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < size; ++i)
+        bits |= quint8(data[i]);
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
 
 QByteArrayView RowStore::RowRef::bytes(int field) const
 {
@@ -12,6 +31,12 @@ QByteArrayView RowStore::RowRef::bytes(int field) const
     if (c.bytes.size == 0)
         return QByteArrayView("", 0);
     return QByteArrayView(block_->buffer.data() + c.bytes.offset, qsizetype(c.bytes.size));
+}
+
+QString RowStore::RowRef::text(int field) const
+{
+    // The same string either way; widening ASCII costs about half as much as decoding UTF-8.
+    return kind(field) == CellKind::AsciiText ? QString::fromLatin1(bytes(field)) : QString::fromUtf8(bytes(field));
 }
 
 QVariant RowStore::RowRef::variant(int field) const
@@ -26,7 +51,8 @@ QVariant RowStore::RowRef::variant(int field) const
     case CellKind::DayCount:
         return QVariant(dateTime(field));
     case CellKind::Text:
-        return QVariant(QString::fromUtf8(bytes(field)));
+    case CellKind::AsciiText:
+        return QVariant(text(field));
     case CellKind::Blob: {
         // SQLite gives no bytes, so a null array, for an empty blob.
         const QByteArrayView b = bytes(field);
@@ -62,6 +88,11 @@ void RowStore::appendRow()
     last_ = {&b.cells[first(size_)], &b.kinds[first(size_)], &b};
     std::fill_n(last_.kinds, width_, CellKind::Null);
     ++size_;
+}
+
+void RowStore::setText(int field, const char* utf8, qsizetype size)
+{
+    putBytes(field, isAscii(utf8, size) ? CellKind::AsciiText : CellKind::Text, utf8, size);
 }
 
 void RowStore::putBytes(int field, CellKind kind, const char* data, qsizetype size)

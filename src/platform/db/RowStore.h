@@ -16,6 +16,7 @@ enum class CellKind : quint8 {
     Float,      // double
     DayCount,   // double, a date (see LocalDates)
     Text,       // UTF-8 bytes
+    AsciiText,  // a text of ASCII bytes only: read without decoding
     Blob,       // bytes
     Edited,     // a QVariant set by a cached edit
 };
@@ -49,6 +50,7 @@ public:
         qint64 integer(int field) const { return cells_[field].integer; }
         double real(int field) const { return cells_[field].real; }
         QByteArrayView bytes(int field) const;
+        QString text(int field) const;   // Text and AsciiText
         QDateTime dateTime(int field) const { return store_->dates_.fromDayCount(real(field)); }
         // null, qlonglong, double, QDateTime, QString, QByteArray or what an edit set.
         QVariant variant(int field) const;
@@ -86,7 +88,7 @@ public:
     void setInteger(int field, qint64 value) { put(field, CellKind::Integer).integer = value; }
     void setFloat(int field, double value) { put(field, CellKind::Float).real = value; }
     void setDayCount(int field, double days) { put(field, CellKind::DayCount).real = days; }
-    void setText(int field, const char* utf8, qsizetype size) { putBytes(field, CellKind::Text, utf8, size); }
+    void setText(int field, const char* utf8, qsizetype size);
     void setBlob(int field, const void* data, qsizetype size)
     {
         putBytes(field, CellKind::Blob, static_cast<const char*>(data), size);

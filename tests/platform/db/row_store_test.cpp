@@ -21,16 +21,20 @@ QString textOf(int row)
 TEST(RowStore, EveryKindReadsBackAsTheQueryValue)
 {
     RowStore rows;
-    rows.reset(8);
+    rows.reset(11);
     rows.appendRow();   // a new row's cells are null until set
     rows.setInteger(1, -9007199254740993LL);
     rows.setFloat(2, 2.5);
     rows.setDayCount(3, 19758.5625);
-    const QByteArray text = QStringLiteral("ação").toUtf8();
-    rows.setText(4, text.constData(), text.size());
-    rows.setText(5, "", 0);
-    rows.setBlob(6, "\0\1\2", 3);
-    rows.setBlob(7, nullptr, 0);
+    const QByteArray accented = QStringLiteral("ação").toUtf8();
+    rows.setText(4, accented.constData(), accented.size());
+    rows.setText(5, "label 12345678", 14);
+    // ASCII but for the end of the first eight bytes, or but for the bytes after them.
+    rows.setText(6, "abcdefg\xc3\xa9", 9);
+    rows.setText(7, "abcdefghi\xc3\xa9", 11);
+    rows.setText(8, "", 0);
+    rows.setBlob(9, "\0\1\2", 3);
+    rows.setBlob(10, nullptr, 0);
 
     const struct {
         CellKind kind;
@@ -42,13 +46,16 @@ TEST(RowStore, EveryKindReadsBackAsTheQueryValue)
         {CellKind::Float, QMetaType::Double, QVariant(2.5)},
         {CellKind::DayCount, QMetaType::QDateTime, QVariant(QDateTime(QDate(2024, 2, 5), QTime(13, 30)))},
         {CellKind::Text, QMetaType::QString, QVariant(QStringLiteral("ação"))},
-        {CellKind::Text, QMetaType::QString, QVariant(QString())},
+        {CellKind::AsciiText, QMetaType::QString, QVariant(QStringLiteral("label 12345678"))},
+        {CellKind::Text, QMetaType::QString, QVariant(QStringLiteral("abcdefgé"))},
+        {CellKind::Text, QMetaType::QString, QVariant(QStringLiteral("abcdefghié"))},
+        {CellKind::AsciiText, QMetaType::QString, QVariant(QString())},
         {CellKind::Blob, QMetaType::QByteArray, QVariant(QByteArray("\0\1\2", 3))},
         {CellKind::Blob, QMetaType::QByteArray, QVariant(QByteArray())},
     };
     ASSERT_EQ(rows.size(), 1);
     const RowStore::RowRef row = rows.row(0);
-    for (int f = 0; f < 8; ++f) {
+    for (int f = 0; f < 11; ++f) {
         const auto& e = expected[f];
         EXPECT_EQ(row.kind(f), e.kind) << f;
         const QVariant v = rows.variant(0, f);
@@ -56,7 +63,7 @@ TEST(RowStore, EveryKindReadsBackAsTheQueryValue)
         EXPECT_EQ(v, e.value) << f;
     }
     EXPECT_TRUE(rows.variant(0, 0).isNull());
-    EXPECT_FALSE(rows.variant(0, 5).isNull());   // an empty text is a value, as SQLite gives it
+    EXPECT_FALSE(rows.variant(0, 8).isNull());   // an empty text is a value, as SQLite gives it
     EXPECT_EQ(row.dateTime(3), db::sqlite::fromDayCount(19758.5625));
 }
 

@@ -160,8 +160,8 @@ public:
     {
         if (!stmt_)
             return 0;
-        // Every SQLite call takes the connection's lock; held here, each call takes it again
-        // at the cost of a counter.
+        // Every SQLite call takes the connection's lock; held here, each call takes it again at
+        // the cost of a counter, and the column values keep() reads stay safe to read.
         const ConnectionLock lock(state_->db);
         const int width = int(fields_.size());
         for (int fetched = 0; fetched < count; ++fetched) {
