@@ -422,17 +422,7 @@ private:
                     missingExpression();
             }
         } else if (isName(0)) {
-            src->quotedTable = at(0)->kind == TokenKind::Quoted;
-            src->table = name(p_);
-            ++p_;
-            if (sym(".") && isNameToken(1)) {
-                src->schema = src->table;
-                src->quotedTable = at(1)->kind == TokenKind::Quoted;
-                src->table = name(p_ + 1);
-                p_ += 2;
-            }
-            if (sym(".") || sym("@"))
-                unimplemented(QStringLiteral("database link"));
+            tableName(*src);
             if (sym("("))
                 unimplemented(QStringLiteral("table function"));
             if (word("PARTITION") || word("SAMPLE"))
@@ -498,20 +488,26 @@ private:
         o_.sources.emplace_back();
         Source* src = &o_.sources.back();
         src->b = p_;
-        src->quotedTable = at(0)->kind == TokenKind::Quoted;
-        src->table = name(p_);
+        tableName(*src);
+        src->alias = src->table;
+        src->e = p_;
+        return src;
+    }
+
+    // [schema.]table; a database link is not run here.
+    void tableName(Source& src)
+    {
+        src.quotedTable = at(0)->kind == TokenKind::Quoted;
+        src.table = name(p_);
         ++p_;
         if (sym(".") && isNameToken(1)) {
-            src->schema = src->table;
-            src->quotedTable = at(1)->kind == TokenKind::Quoted;
-            src->table = name(p_ + 1);
+            src.schema = src.table;
+            src.quotedTable = at(1)->kind == TokenKind::Quoted;
+            src.table = name(p_ + 1);
             p_ += 2;
         }
         if (sym(".") || sym("@"))
             unimplemented(QStringLiteral("database link"));
-        src->alias = src->table;
-        src->e = p_;
-        return src;
     }
 
     Select* targetBlock(Source* target)
@@ -1057,11 +1053,8 @@ private:
                 break;
             ++p_;
         }
-        if (sym(".")) {
-            if (isSym(1, "*"))
-                missingExpression();
+        if (sym("."))
             missingExpression();
-        }
         std::string dotted = x->parts.front();
         for (size_t i = 1; i < x->parts.size(); ++i)
             dotted += "." + x->parts[i];

@@ -125,9 +125,7 @@ private:
             const Expr* value = item.expr;
             while (value->kind == Expr::Kind::Paren && value->args.size() == 1)
                 value = value->args.front();
-            if (value->kind == Expr::Kind::Name && value->column.valid())
-                item.column = value->column;
-            else if (value->kind == Expr::Kind::Subquery || value->kind == Expr::Kind::Name)
+            if (value->kind == Expr::Kind::Name || value->kind == Expr::Kind::Subquery)
                 item.column = value->column;
             if (!item.named) {
                 if (item.expr->kind == Expr::Kind::Name && item.expr->outerMark < 0) {

@@ -60,13 +60,12 @@ void checkPlacement(const Expr* x)
 }
 
 // The alias a column belongs to in its block.
-std::string aliasOf(const Expr* name, const Select& s)
+std::string aliasOf(const Expr* name)
 {
     if (name->source)
         return name->source->alias;
     if (name->parts.size() >= 2)
         return name->parts[name->parts.size() - 2];
-    (void)s;
     return {};
 }
 
@@ -112,7 +111,7 @@ void block(PassContext& c, const Select& s)
             continue;
         Condition cond{conj, {}, {}};
         for (const Expr* m : mine) {
-            const std::string alias = aliasOf(m, s);
+            const std::string alias = aliasOf(m);
             if (alias.empty())
                 unimplemented(QStringLiteral("outer join operator (+) on an unqualified column of several tables"));
             if (!cond.outer.empty() && alias != cond.outer)
@@ -126,7 +125,7 @@ void block(PassContext& c, const Select& s)
                 continue;
             if (n->level && n->level != &s)
                 continue;   // a column of an enclosing query is a constant here
-            const std::string alias = aliasOf(n, s);
+            const std::string alias = aliasOf(n);
             if (alias == cond.outer)
                 unimplemented(QStringLiteral("outer join operator (+) missing on a column of its table"));
             cond.others.push_back(alias);
