@@ -101,11 +101,13 @@ void RowStore::putBytes(int field, CellKind kind, const char* data, qsizetype si
     constexpr size_t kLimit = std::numeric_limits<quint32>::max();
     if (size < 0 || size_t(size) > kLimit - buffer.size())
         throw DbError(QStringLiteral("ORA-04030: out of process memory"));
-    Cell& c = put(field, kind);
-    c.bytes.offset = quint32(buffer.size());
-    c.bytes.size = quint32(size);
+    const auto offset = quint32(buffer.size());
     if (size > 0)
         buffer.append(data, size_t(size));
+    // Only once the bytes are in: a failed append leaves the cell null.
+    Cell& c = put(field, kind);
+    c.bytes.offset = offset;
+    c.bytes.size = quint32(size);
 }
 
 void RowStore::setVariant(int row, int field, const QVariant& value)

@@ -33,7 +33,7 @@ class RowStore {
         struct {
             quint32 offset;
             quint32 size;
-        } bytes;       // Text and Blob: a range of the block's buffer
+        } bytes;       // Text, AsciiText and Blob: a range of the block's buffer
         size_t edit;   // Edited: an index into edits_
     };
     struct Block {
