@@ -110,6 +110,22 @@ void RowStore::putBytes(int field, CellKind kind, const char* data, qsizetype si
     c.bytes.size = quint32(size);
 }
 
+void RowStore::dropLastRow()
+{
+    if (size_ == 0)
+        return;
+    --size_;
+    if (size_ % kBlockRows == 0)
+        blocks_.pop_back();   // the next row starts a block again
+    if (size_ == 0) {
+        last_ = {};
+        return;
+    }
+    const int row = size_ - 1;
+    Block& b = blocks_[size_t(row / kBlockRows)];
+    last_ = {&b.cells[first(row)], &b.kinds[first(row)], &b};
+}
+
 void RowStore::setVariant(int row, int field, const QVariant& value)
 {
     Block& b = blocks_[size_t(row / kBlockRows)];

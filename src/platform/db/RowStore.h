@@ -106,6 +106,9 @@ public:
         putBytes(field, CellKind::Blob, static_cast<const char*>(data), size);
     }
 
+    // Takes back the row appended last, as when filling it failed.
+    void dropLastRow();
+
     // Cached edit: the cell holds `value` from now on.
     void setVariant(int row, int field, const QVariant& value);
 
