@@ -11,14 +11,19 @@ namespace {
 bool isAscii(const char* data, qsizetype size)
 {
     quint64 bits = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, sizeof word);
-        bits |= word;
+    const auto word = [data](qsizetype at) {
+        quint64 w;
+        std::memcpy(&w, data + at, sizeof w);
+        return w;
+    };
+    if (size >= 8) {
+        for (qsizetype i = 0; i + 8 <= size; i += 8)
+            bits |= word(i);
+        bits |= word(size - 8);   // the bytes after the last whole word, with some read again
+    } else {
+        for (qsizetype i = 0; i < size; ++i)
+            bits |= quint8(data[i]);
     }
-    for (; i < size; ++i)
-        bits |= quint8(data[i]);
     return (bits & 0x8080808080808080ULL) == 0;
 }
 
@@ -73,21 +78,16 @@ void RowStore::reset(int width)
     size_ = 0;
 }
 
-void RowStore::appendRow()
+void RowStore::startBlock()
 {
-    if (size_ % kBlockRows == 0) {
-        const size_t cellCount = size_t(kBlockRows) * size_t(width_);
-        // The next block's texts are likely to take as much room as the last one's.
-        const size_t textSize = blocks_.empty() ? 0 : blocks_.back().buffer.size();
-        Block& b = blocks_.emplace_back();
-        b.cells = std::make_unique_for_overwrite<Cell[]>(cellCount);
-        b.kinds = std::make_unique_for_overwrite<CellKind[]>(cellCount);
-        b.buffer.reserve(textSize);
-    }
-    Block& b = blocks_.back();
-    last_ = {&b.cells[first(size_)], &b.kinds[first(size_)], &b};
-    std::fill_n(last_.kinds, width_, CellKind::Null);
-    ++size_;
+    const size_t cellCount = size_t(kBlockRows) * size_t(width_);
+    // The next block's texts are likely to take as much room as the last one's.
+    const size_t textSize = blocks_.empty() ? 0 : blocks_.back().buffer.size();
+    Block& b = blocks_.emplace_back();
+    b.cells = std::make_unique_for_overwrite<Cell[]>(cellCount);
+    b.kinds = std::make_unique_for_overwrite<CellKind[]>(cellCount);
+    b.buffer.reserve(textSize);
+    last_ = {b.cells.get(), b.kinds.get(), &b};
 }
 
 void RowStore::setText(int field, const char* utf8, qsizetype size)
@@ -97,14 +97,33 @@ void RowStore::setText(int field, const char* utf8, qsizetype size)
 
 void RowStore::putBytes(int field, CellKind kind, const char* data, qsizetype size)
 {
-    std::vector<char>& buffer = last_.block->buffer;
+    std::string& buffer = last_.block->buffer;
     constexpr size_t kLimit = std::numeric_limits<quint32>::max();
     if (size < 0 || size_t(size) > kLimit - buffer.size())
         throw DbError(QStringLiteral("ORA-04030: out of process memory"));
+    const auto offset = quint32(buffer.size());
+    if (size > 0)
+        buffer.append(data, size_t(size));
+    // Only once the bytes are in: a failed append leaves the cell null.
     Cell& c = put(field, kind);
-    c.bytes.offset = quint32(buffer.size());
+    c.bytes.offset = offset;
     c.bytes.size = quint32(size);
-    buffer.insert(buffer.end(), data, data + size);
+}
+
+void RowStore::dropLastRow()
+{
+    if (size_ == 0)
+        return;
+    --size_;
+    if (size_ % kBlockRows == 0)
+        blocks_.pop_back();   // the next row starts a block again
+    if (size_ == 0) {
+        last_ = {};
+        return;
+    }
+    const int row = size_ - 1;
+    Block& b = blocks_[size_t(row / kBlockRows)];
+    last_ = {&b.cells[first(row)], &b.kinds[first(row)], &b};
 }
 
 void RowStore::setVariant(int row, int field, const QVariant& value)

@@ -2,8 +2,10 @@
 #include "LocalDates.h"
 #include <QByteArrayView>
 #include <QVariant>
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -31,13 +33,13 @@ class RowStore {
         struct {
             quint32 offset;
             quint32 size;
-        } bytes;       // Text and Blob: a range of the block's buffer
+        } bytes;       // Text, AsciiText and Blob: a range of the block's buffer
         size_t edit;   // Edited: an index into edits_
     };
     struct Block {
         std::unique_ptr<Cell[]> cells;
         std::unique_ptr<CellKind[]> kinds;
-        std::vector<char> buffer;
+        std::string buffer;   // the texts and blobs of the block's rows, one after another
     };
 
 public:
@@ -84,7 +86,17 @@ public:
 
     // Appending: a new row of null cells, then one set call per non-null value. Throws DbError
     // when a block's texts outgrow what a cell can address.
-    void appendRow();
+    void appendRow()
+    {
+        if (size_ % kBlockRows == 0) {
+            startBlock();
+        } else {
+            last_.cells += width_;
+            last_.kinds += width_;
+        }
+        std::fill_n(last_.kinds, width_, CellKind::Null);
+        ++size_;
+    }
     void setInteger(int field, qint64 value) { put(field, CellKind::Integer).integer = value; }
     void setFloat(int field, double value) { put(field, CellKind::Float).real = value; }
     void setDayCount(int field, double days) { put(field, CellKind::DayCount).real = days; }
@@ -93,6 +105,9 @@ public:
     {
         putBytes(field, CellKind::Blob, static_cast<const char*>(data), size);
     }
+
+    // Takes back the row appended last, as when filling it failed.
+    void dropLastRow();
 
     // Cached edit: the cell holds `value` from now on.
     void setVariant(int row, int field, const QVariant& value);
@@ -107,6 +122,7 @@ private:
         return last_.cells[field];
     }
     void putBytes(int field, CellKind kind, const char* data, qsizetype size);
+    void startBlock();   // a new block, its first row the last row
 
     struct LastRow {
         Cell* cells = nullptr;

@@ -95,6 +95,33 @@ TEST(RowStore, RowsStayWhereTheyWereWhileManyMoreAreAppended)
     EXPECT_EQ(rows.width(), 3);
 }
 
+TEST(RowStore, ARowTakenBackLeavesTheOthersAsTheyWere)
+{
+    RowStore rows;
+    rows.reset(1);
+    const auto append = [&](int r) {
+        rows.appendRow();
+        rows.setInteger(0, r);
+    };
+    for (int r = 0; r < 257; ++r)   // the last one alone in a second block
+        append(r);
+    rows.dropLastRow();
+    rows.dropLastRow();
+    ASSERT_EQ(rows.size(), 255);
+    for (int r = 255; r < 600; ++r)
+        append(r);
+    ASSERT_EQ(rows.size(), 600);
+    for (int r = 0; r < rows.size(); ++r)
+        ASSERT_EQ(rows.variant(r, 0).toLongLong(), r) << r;
+
+    rows.reset(1);
+    append(7);
+    rows.dropLastRow();
+    EXPECT_TRUE(rows.empty());
+    append(8);
+    EXPECT_EQ(rows.variant(0, 0).toLongLong(), 8);
+}
+
 TEST(RowStore, AnEditReplacesOneCellOnly)
 {
     RowStore rows;

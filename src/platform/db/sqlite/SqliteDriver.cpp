@@ -169,8 +169,13 @@ public:
                 return fetched;
             pending_ = false;
             rows.appendRow();
-            for (int i = 0; i < width; ++i)
-                keep(rows, i);
+            try {
+                for (int i = 0; i < width; ++i)
+                    keep(rows, i);
+            } catch (...) {
+                rows.dropLastRow();   // no row with some of its values
+                throw;
+            }
         }
         return count;
     }
