@@ -4,7 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 #include "search/C_PesquisaGlobal5.h"
-#include "search/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "search/StatementSections.h"
 #include <QTableView>
 #include <QTemporaryDir>
@@ -68,7 +68,7 @@ void BM_ModelFirstScreen(benchmark::State& state)
     const QStringList lines = dialogLines(state.range(0));
     for (auto _ : state) {
         db::Query query;
-        search::QueryTableModel model(query);
+        ui::QueryTableModel model(query);
         model.change([&] {
             search::setStatementLines(query, lines);
             query.open();
@@ -88,7 +88,7 @@ void BM_GridFirstPaint(benchmark::State& state)
     const QStringList lines = dialogLines(state.range(0));
     for (auto _ : state) {
         db::Query query;
-        search::QueryTableModel model(query);
+        ui::QueryTableModel model(query);
         QTableView grid;
         grid.setModel(&model);
         grid.resize(540, 380);

@@ -5,15 +5,10 @@ namespace forms {
 
 namespace {
 
-bool isClipboardKey(QChar key)
-{
-    return key == QChar(numkey::Copy) || key == QChar(numkey::Paste) || key == QChar(numkey::Cut);
-}
-
 bool isAccepted(QChar key, const NumberFormat& format)
 {
-    return isClipboardKey(key) || key == QChar(numkey::Backspace) || key == u'-'
-        || key == format.decimal || (key >= u'0' && key <= u'9');
+    return key == QChar(numkey::Copy) || key == QChar(numkey::Paste) || key == QChar(numkey::Cut)
+        || key == QChar(numkey::Backspace) || key == u'-' || key == format.decimal || (key >= u'0' && key <= u'9');
 }
 
 } // namespace
@@ -82,16 +77,18 @@ NumKeyOutcome filterNumKey(const NumEditState& state, QChar key, int decimals,
         return out;
     }
 
-    // Decimal length: a full decimal part takes no more digits. Clipboard keys are
-    // left alone here: a copy or a paste must not cost the number a digit.
-    if (key != QChar(numkey::Backspace) && !isClipboardKey(key)) {
+    // Decimal length: a full decimal part takes no more digits, typed or pasted. A copy never
+    // changes the text, and neither does a cut of nothing (no digit is pushed out for it).
+    if (key != QChar(numkey::Backspace) && key != QChar(numkey::Copy)) {
         const qsizetype at = s.text.indexOf(format.decimal);
         if (at >= 0 && s.caret > at && s.selectionLength == 0
             && s.text.size() - at - 1 >= decimals) {
             if (s.caret >= s.text.size())
                 return reject();
-            s.text.chop(1);   // typing over a full decimal part pushes out its last digit
-            out.edit = s;
+            if (key != QChar(numkey::Cut)) {
+                s.text.chop(1);   // typing over a full decimal part pushes out its last digit
+                out.edit = s;
+            }
         }
     }
     return out;

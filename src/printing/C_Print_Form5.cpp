@@ -1,5 +1,6 @@
 #include "C_Print_Form5.h"
 #include "U_Preview.h"
+#include "forms/ToolBarStrip.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -10,19 +11,6 @@
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QFont toolButtonFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    f.setBold(true);
-    return f;
-}
-
-} // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent)
 {
@@ -37,46 +25,23 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent)
     setKeyPreview(true);
     setEnterAsTab(true);
 
-    Panel_ToolBar = new QWidget(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
+    const forms::ToolBarStrip strip = forms::buildToolBarStrip(this);
+    Panel_ToolBar = strip.Panel_ToolBar;
+    Panel_TopToolBar = strip.Panel_TopToolBar;
+    ToolBar1 = strip.ToolBar1;
+    Bevel_Panel = strip.Bevel_Panel;
     Panel_ToolBar->setGeometry(0, 0, width(), 37);
-    auto* panelLayout = new QVBoxLayout(Panel_ToolBar);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
 
-    Panel_TopToolBar = new QWidget(Panel_ToolBar);
-    Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setFixedHeight(5);
-    panelLayout->addWidget(Panel_TopToolBar);
-
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(29);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
-    panelLayout->addWidget(ToolBar1);
-
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setFixedHeight(3);
-    panelLayout->addWidget(Bevel_Panel);
-
-    B_Visualiza = addButton("B_Visualiza", QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
-    B_Imprime = addButton("B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Exportar = addButton("B_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
-    B_Envia = addButton("B_Envia", QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
-    B_Sair = addButton("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
-    ToolBar1->actions().at(2)->setVisible(false);   // B_Exportar
-    ToolBar1->actions().at(3)->setVisible(false);   // B_Envia
+    // The buttons leave room for a picture; this base form carries none.
+    B_Visualiza = forms::addToolButton(ToolBar1, "B_Visualiza", QStringLiteral("&Visualiza"),
+                                       QStringLiteral("Exibir o relatório em vídeo"));
+    B_Imprime = forms::addToolButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Exportar = forms::addToolButton(ToolBar1, "B_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
+    B_Envia = forms::addToolButton(ToolBar1, "B_Envia", QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
+    B_Sair = forms::addToolButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    forms::addToolDivider(ToolBar1, "ToolButton1");
+    forms::setToolVisible(ToolBar1, B_Exportar, false);
+    forms::setToolVisible(ToolBar1, B_Envia, false);
 
     // The designed bindings: the most-derived handler of each name, found when clicked.
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
@@ -91,24 +56,6 @@ TF_Print_Form5::~TF_Print_Form5()
 {
     if (DataModule_Library)
         DataModule_Library->siLangDispatcher_Main.unregisterForm(this);
-}
-
-QToolButton* TF_Print_Form5::addButton(const char* name, const QString& caption, const QString& hint)
-{
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setFixedSize(65, 26);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setFocusPolicy(Qt::NoFocus);   // a click alone must not take the focus from a field
-    b->setFont(toolButtonFont());
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    b->setPalette(p);
-    ToolBar1->addWidget(b);
-    return b;
 }
 
 void TF_Print_Form5::FormCreate()
@@ -139,6 +86,13 @@ void TF_Print_Form5::registerTranslations()
          QStringLiteral("Close the window")},
     };
     DataModule_Library->siLangDispatcher_Main.registerForm(this, table);
+}
+
+void TF_Print_Form5::setReportCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    if (DataModule_Library)
+        DataModule_Library->siLangDispatcher_Main.registerForm(this, {{QString(), "windowTitle", caption, caption, caption}});
 }
 
 void TF_Print_Form5::showEvent(QShowEvent* event)

@@ -52,6 +52,9 @@ protected:
     // for example both buttons to one handler that tells them apart by the sender.
     void bindVisualiza(ClickHandler handler) { EventoVisualizaFilho = std::move(handler); }
     void bindImprime(ClickHandler handler) { EventoImprimeFilho = std::move(handler); }
+    // A report window's own caption: the same in every language (only the base form's own
+    // caption follows the interface language).
+    void setReportCaption(const QString& caption);
 
     void showEvent(QShowEvent* event) override;
 
@@ -60,6 +63,5 @@ private:
     void ExecutaVisualiza(QObject* sender);
     void ExecutaImprime(QObject* sender);
     void runGuarded(const ClickHandler& handler, QObject* sender);
-    QToolButton* addButton(const char* name, const QString& caption, const QString& hint);
     void registerTranslations();
 };

@@ -3,9 +3,7 @@
 
 namespace printing {
 
-// The preview's button images, drawn in code so that they look the same on every platform.
-QIcon exitIcon();
-QIcon printIcon();
+// The preview's page navigation images; its exit and print buttons take the tool-bar ones.
 QIcon firstPageIcon();
 QIcon priorPageIcon();
 QIcon nextPageIcon();

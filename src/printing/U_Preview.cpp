@@ -1,5 +1,6 @@
 #include "U_Preview.h"
 #include "PreviewIcons.h"
+#include "forms/ToolIcons.h"
 #include "PreviewPageNumber.h"
 #include "PreviewPrinterDialog.h"
 #include "PreviewZoom.h"
@@ -132,9 +133,9 @@ void TF_Preview::createToolBar()
         bar->addWidget(button);
         return button;
     };
-    B_Sair = toolButton("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), printing::exitIcon());
+    B_Sair = toolButton("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), forms::exitIcon());
     B_Imprime = toolButton("B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
-                           printing::printIcon());
+                           forms::printIcon());
 
     ToolButton7 = new QWidget(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));

@@ -1,8 +1,8 @@
 #include "C_PesquisaGlobal5.h"
 #include "EnterKeyAction.h"
-#include "QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include "SearchGrid.h"
-#include "SqlQuoting.h"
+#include "platform/db/SqlQuoting.h"
 #include "StatementSections.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
@@ -144,7 +144,7 @@ void TF_PesquisaGlobal5::buildGrid()
 {
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DataSource1 = new search::QueryTableModel(Query, this);
+    DataSource1 = new ui::QueryTableModel(Query, this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DBGrid1->setModel(DataSource1);
     search::configureSearchGrid(DBGrid1);
@@ -216,7 +216,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     QStringList lines = search::inlineView(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"));
     const QString order = search::trimBlanks(OrderField);
     if (!order.isEmpty())
-        lines.append(QStringLiteral("ORDER BY ") + search::sqlQuotedIdentifier(order));
+        lines.append(QStringLiteral("ORDER BY ") + db::sqlQuotedIdentifier(order));
 
     // The query is open only while the call runs, whatever way the call ends.
     struct CloseQuery {
@@ -376,6 +376,6 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
     const QString field = Query.fieldDefs()[column].name;
     ui::WaitCursor hourglass;
     QStringList lines = Query.lines();
-    search::setOrderByLine(lines, QStringLiteral("ORDER BY ") + search::sqlQuotedIdentifier(field));
+    search::setOrderByLine(lines, QStringLiteral("ORDER BY ") + db::sqlQuotedIdentifier(field));
     reopen(lines);
 }

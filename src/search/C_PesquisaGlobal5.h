@@ -14,7 +14,7 @@ class QRadioButton;
 class QTableView;
 class QToolBar;
 class QToolButton;
-namespace search { class QueryTableModel; }
+namespace ui { class QueryTableModel; }
 
 // The module's general dialog for picking one row of any SELECT statement: the rows in a
 // read-only grid, narrowed by a search over one column and re-sorted by a title click. It knows
@@ -78,7 +78,7 @@ public:
     QAction* Localizar1;
 
     db::Query Query{QStringLiteral("Data_Base")};
-    search::QueryTableModel* DataSource1;
+    ui::QueryTableModel* DataSource1;
 
 protected:
     void showEvent(QShowEvent* event) override;

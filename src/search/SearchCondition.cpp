@@ -1,5 +1,5 @@
 #include "SearchCondition.h"
-#include "SqlQuoting.h"
+#include "platform/db/SqlQuoting.h"
 #include <stdexcept>
 
 namespace search {
@@ -35,17 +35,17 @@ QString predicate(const QString& op, const QString& value)
     const QString v = trimBlanks(value);
     const QString percent = QStringLiteral("%");
     if (op == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + sqlStringLiteral(percent + v + percent) + QLatin1Char(' ');
+        return QStringLiteral("LIKE ") + db::sqlStringLiteral(percent + v + percent) + QLatin1Char(' ');
     if (op == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + sqlStringLiteral(v + percent) + QLatin1Char(' ');
+        return QStringLiteral("LIKE ") + db::sqlStringLiteral(v + percent) + QLatin1Char(' ');
     if (op == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + sqlStringLiteral(percent + v) + QLatin1Char(' ');
-    return op + QLatin1Char(' ') + sqlStringLiteral(v) + QLatin1Char(' ');
+        return QStringLiteral("LIKE ") + db::sqlStringLiteral(percent + v) + QLatin1Char(' ');
+    return op + QLatin1Char(' ') + db::sqlStringLiteral(v) + QLatin1Char(' ');
 }
 
 QString searchWhereLine(const QString& column, const QString& op, const QString& text, CaseMode mode)
 {
-    const QString quoted = sqlQuotedIdentifier(column);
+    const QString quoted = db::sqlQuotedIdentifier(column);
     QString expression;
     QString value;
     switch (mode) {

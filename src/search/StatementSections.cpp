@@ -1,5 +1,4 @@
 #include "StatementSections.h"
-#include "platform/db/Query.h"
 #include <stdexcept>
 
 namespace search {
@@ -17,10 +16,6 @@ qsizetype lastMarkerLine(const QStringList& lines, const QString& marker)
 }
 
 } // namespace
-
-QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
-
-QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
 
 QStringList inlineView(const QString& head, const QString& sql, const QString& tail)
 {
@@ -46,13 +41,6 @@ void setOrderByLine(QStringList& lines, const QString& orderByLine)
     lines.remove(orderBy, lines.size() - orderBy);
     lines.append(orderByMarker());
     lines.append(orderByLine);
-}
-
-void setStatementLines(db::Query& query, const QStringList& lines)
-{
-    query.clear();
-    for (const QString& line : lines)
-        query.addLine(line);
 }
 
 } // namespace search

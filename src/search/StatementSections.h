@@ -1,16 +1,13 @@
 #pragma once
+#include "forms/StatementMarkers.h"
 #include <QString>
 #include <QStringList>
 
-namespace db { class Query; }
-
 namespace search {
 
-// Two comment lines split a search dialog's statement into its filter and sort sections, so
-// each section is replaced without parsing the statement; being comments they keep the
-// statement valid at every stage.
-QString whereMarker();     // "/* Clausula WHERE */"
-QString orderByMarker();   // "/* Clausula ORDER BY */"
+// A search dialog's statement carries the window markers: a filter and a sort section.
+using forms::orderByMarker;
+using forms::whereMarker;
 
 // The caller's statement as an inline view, each part one line, then both markers:
 // head, sql, tail, WHERE marker, ORDER BY marker.
@@ -24,7 +21,6 @@ void setWhereLine(QStringList& lines, const QString& whereLine);
 // `orderByLine`; the filter section stays. Throws std::logic_error when the marker is missing.
 void setOrderByLine(QStringList& lines, const QString& orderByLine);
 
-// The query's statement becomes these lines, one line each (closing the query).
-void setStatementLines(db::Query& query, const QStringList& lines);
+using forms::setStatementLines;
 
 } // namespace search

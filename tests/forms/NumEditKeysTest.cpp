@@ -47,7 +47,12 @@ const KeyCase keyCases[] = {
     {"ForeignKeysBeep", 2, "12", "{Enter}{Esc}a {^A}{^Z}", "12", 12, 6},
     {"CopyLeavesFullDecimalsAlone", 2, "3,1|4", "{^C}", "3,14", 3.14, 0},
     {"PasteTakesAnyText", 2, "1", "{^V}", "17a", 17, 0},
-    {"PasteAtFullDecimalsEnd", 2, "3,14", "{^V}", "3,147a", 3.147, 0},
+    {"PasteAtFullDecimalsEndBeeps", 2, "3,14", "{^V}", "3,14", 3.14, 1},
+    {"PasteInsideFullDecimalsPushesOutLastDigit", 2, "3,1|4", "{^V}", "3,17a", 3.17, 0},
+    {"PasteOverSelectedDecimals", 2, "3,[14]", "{^V}", "3,7a", 3.7, 0},
+    {"CutAtFullDecimalsEndBeeps", 2, "3,14", "{^X}", "3,14", 3.14, 1},
+    {"CutOfNothingKeepsEveryDigit", 2, "3,1|4", "{^X}", "3,14", 3.14, 0},
+    {"CutTakesSelectedDecimals", 2, "3,[14]", "{^X}", "3,", 3, 0},
     {"NavigationKeysPassUnfiltered", 2, "3,14", "{Home}{Left}{End}{BS}", "3,1", 3.1, 0},
 };
 

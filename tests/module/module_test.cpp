@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -184,6 +185,28 @@ TEST_F(ModuleTest, ModelessWindowStaysWithoutAnyClockCheck)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(script.shown().empty());
+    module->LibExit();
+}
+
+TEST_F(ModuleTest, ALanguageChangeRetitlesTheButtonsOfAnOpenWindowButNotItsOwnCaption)
+{
+    load();
+    sync({QStringLiteral("LANGUAGE=1")});
+    showAndClose(0);
+    QWidget* w = reportWindow();
+    ASSERT_NE(w, nullptr);
+    auto* exit = w->findChild<QToolButton*>(QStringLiteral("B_Sair"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->text(), QStringLiteral("&Sair"));
+    const std::pair<QString, QString> languages[] = {{QStringLiteral("LANGUAGE=3"), QStringLiteral("E&xit")},
+                                                     {QStringLiteral("LANGUAGE=2"), QStringLiteral("&Salir")},
+                                                     {QStringLiteral("LANGUAGE=1"), QStringLiteral("&Sair")}};
+    for (const auto& [row, exitText] : languages) {
+        SCOPED_TRACE(row.toStdString());
+        sync({row});
+        EXPECT_EQ(w->windowTitle(), reportTitle);
+        EXPECT_EQ(exit->text(), exitText);
+    }
     module->LibExit();
 }
 

@@ -2,12 +2,12 @@
 #include "SearchTestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "search/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include <QLocale>
 #include <QSignalSpy>
 
 using searchtest::DatabaseFixture;
-using search::QueryTableModel;
+using ui::QueryTableModel;
 
 namespace {
 

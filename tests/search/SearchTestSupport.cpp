@@ -2,7 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "search/C_PesquisaGlobal5.h"
-#include "search/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include <QApplication>
 #include <QTableView>
 #include <QTest>

@@ -1,12 +1,14 @@
 // Statement text of the search dialogs: quoting, comparisons, WHERE lines and the two sections.
 #include "search/SearchCondition.h"
-#include "search/SqlQuoting.h"
+#include "platform/db/SqlQuoting.h"
 #include "search/StatementSections.h"
 #include "SearchTestSupport.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace search;
+using db::sqlQuotedIdentifier;
+using db::sqlStringLiteral;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/db/sqlite/ServerModel.h"
 #include "platform/ui/DialogScript.h"
 #include "search/C_PesquisaGlobal5.h"
-#include "search/QueryTableModel.h"
+#include "platform/ui/QueryTableModel.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 #include "ReportColumns.h"
+#include "platform/report/ElementBuilders.h"
 
 namespace r212 {
 namespace {
@@ -9,40 +10,9 @@ using namespace report;
 constexpr double kBandWidth = 197.3;   // the paper's width inside the margins
 constexpr double kDetailTop = 0.3;
 
-FontStyle arial(double points, bool bold = false, bool italic = false)
-{
-    return FontStyle{QStringLiteral("Arial"), points, bold, italic};
-}
-
-// A text element one line high; with no width it takes its text's width.
-Element textElement(ElementKind kind, double x, double top, double width, const FontStyle& font,
-                    Qt::Alignment alignment = Qt::AlignLeft)
-{
-    Element e;
-    e.rect = QRectF(x, top, width, 0.0);
-    e.kind = std::move(kind);
-    e.style = TextStyle{font, Qt::black, alignment};
-    return e;
-}
-
-Element label(const QString& text, double x, double top, double width, const FontStyle& font,
-              Qt::Alignment alignment = Qt::AlignLeft)
-{
-    return textElement(Label{text}, x, top, width, font, alignment);
-}
-
-Element field(const QString& name, double x, double top, double width, const FontStyle& font,
-              Qt::Alignment alignment = Qt::AlignLeft, const QString& format = {})
-{
-    return textElement(DataText{name, format}, x, top, width, font, alignment);
-}
-
 Element line(double top)
 {
-    Element e;
-    e.rect = QRectF(0.0, top, kBandWidth, 0.0);
-    e.kind = Line{0.75, Qt::Horizontal, Qt::black};
-    return e;
+    return horizontalLine(0.0, top, kBandWidth);
 }
 
 Element checkBox(const QString& name, double x, double top)

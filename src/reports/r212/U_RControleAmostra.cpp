@@ -126,7 +126,7 @@ QDateEdit* dateEdit(QWidget* parent, const char* name, int left, int top)
 TF_RControleAmostra::TF_RControleAmostra(QWidget* parent) : TF_Print_Form5(parent)
 {
     setObjectName(QStringLiteral("F_RControleAmostra"));
-    setWindowTitle(QStringLiteral("R212 - Controle de Amostras Produção"));
+    setReportCaption(QStringLiteral("R212 - Controle de Amostras Produção"));
     setFixedSize(588, 283);
     Panel_ToolBar->setGeometry(0, 0, 588, 37);
     buildControls();

@@ -1,17 +1,45 @@
 #include "QueryTableModel.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Guard.h"
+#include "Guard.h"
 
-namespace search {
+namespace ui {
 
 QueryTableModel::QueryTableModel(db::Query& query, QObject* parent)
     : QAbstractTableModel(parent), query_(query)
 {
 }
 
+void QueryTableModel::setColumns(std::vector<GridColumn> columns)
+{
+    change([&] { columns_ = std::move(columns); });
+}
+
+QString QueryTableModel::fieldName(int column) const
+{
+    if (!columns_.empty())
+        return column >= 0 && column < int(columns_.size()) ? columns_[column].field : QString();
+    return query_.isOpen() && column >= 0 && column < query_.fieldCount() ? query_.fieldDefs()[column].name : QString();
+}
+
+int QueryTableModel::fieldOf(int column) const
+{
+    if (columns_.empty())
+        return column;
+    return column < int(fieldIndex_.size()) ? fieldIndex_[column] : -1;
+}
+
 void QueryTableModel::finishReset()
 {
+    fieldIndex_.clear();
+    if (query_.isOpen())
+        for (const GridColumn& c : columns_) {
+            int found = -1;
+            for (int i = 0; i < query_.fieldCount() && found < 0; ++i)
+                if (query_.fieldDefs()[i].name.compare(c.field, Qt::CaseInsensitive) == 0)
+                    found = i;
+            fieldIndex_.push_back(found);
+        }
     rows_ = query_.isOpen() ? query_.fetchedCount() : 0;
     indicator_ = -1;
     endResetModel();
@@ -24,7 +52,9 @@ int QueryTableModel::rowCount(const QModelIndex& parent) const
 
 int QueryTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !query_.isOpen() ? 0 : query_.fieldCount();
+    if (parent.isValid() || !query_.isOpen())
+        return 0;
+    return columns_.empty() ? query_.fieldCount() : int(columns_.size());
 }
 
 QString QueryTableModel::displayText(const QVariant& value)
@@ -47,7 +77,8 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_)
         return {};
-    const QVariant value = query_.value(index.row(), index.column());
+    const int field = fieldOf(index.column());
+    const QVariant value = field >= 0 ? query_.value(index.row(), field) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return displayText(value);
@@ -69,7 +100,7 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
         return section == indicator_ ? QStringLiteral("\u25B6") : QString();
     if (section < 0 || section >= columnCount())
         return {};
-    return query_.fieldDefs()[section].name;
+    return columns_.empty() ? query_.fieldDefs()[section].name : columns_[section].caption;
 }
 
 Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const
@@ -119,4 +150,4 @@ void QueryTableModel::setIndicatorRow(int row)
         emit headerDataChanged(Qt::Vertical, row, row);
 }
 
-} // namespace search
+} // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace search {
+namespace db {
 
 // A value typed by the user, as an SQL string literal: 'it''s'.
 QString sqlStringLiteral(const QString& value);
@@ -9,4 +9,4 @@ QString sqlStringLiteral(const QString& value);
 // A column name taken from a result set, as a quoted identifier: "Descrição", "a""b".
 QString sqlQuotedIdentifier(const QString& name);
 
-} // namespace search
+} // namespace db

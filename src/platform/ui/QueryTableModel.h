@@ -1,12 +1,19 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <exception>
+#include <vector>
 
 namespace db { class Query; }
 
-namespace search {
+namespace ui {
 
-// A read-only table over a query's rows for a search grid. Rows reach the views as the query
+// A grid column bound to a field of the query, by name without regard to case.
+struct GridColumn {
+    QString caption;
+    QString field;
+};
+
+// A read-only table over a query's rows for a data grid. Rows reach the views as the query
 // fetches them, a rowset at a time when a view scrolls towards the end, so a statement of a
 // million rows shows at once. Columns are the query's fields, titled with the field names; the
 // vertical header is the row indicator, marking the row the query stands on.
@@ -16,6 +23,12 @@ public:
     explicit QueryTableModel(db::Query& query, QObject* parent = nullptr);
 
     db::Query& query() const { return query_; }
+
+    // Binds the grid's columns to fields; empty shows every field under its own name. A column
+    // whose field the query lacks stays empty.
+    void setColumns(std::vector<GridColumn> columns);
+    // The field behind a grid column, as the column names it.
+    QString fieldName(int column) const;
 
     // Runs a change of the query (new text, open, close) so the views follow it, also when the
     // change fails: afterwards they show whatever the query then holds.
@@ -51,9 +64,13 @@ private:
     void finishReset();
     void fetchRowset();
 
+    int fieldOf(int column) const;
+
     db::Query& query_;
+    std::vector<GridColumn> columns_;
+    std::vector<int> fieldIndex_;   // per bound column: its field in the open query, or -1
     int rows_ = 0;        // rows the views have been told of
     int indicator_ = -1;
 };
 
-} // namespace search
+} // namespace ui

@@ -1,6 +1,6 @@
 #include "SqlQuoting.h"
 
-namespace search {
+namespace db {
 
 namespace {
 
@@ -24,4 +24,4 @@ QString sqlStringLiteral(const QString& value) { return enclosed(value, QLatin1C
 
 QString sqlQuotedIdentifier(const QString& name) { return enclosed(name, QLatin1Char('"')); }
 
-} // namespace search
+} // namespace db

@@ -1,0 +1,100 @@
+#include "ToolBarStrip.h"
+#include <QAction>
+#include <QFrame>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace forms {
+namespace {
+
+QFont toolButtonFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    f.setBold(true);
+    return f;
+}
+
+QWidget* whitePanel(QWidget* parent, const char* name)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    return panel;
+}
+
+} // namespace
+
+ToolBarStrip buildToolBarStrip(QWidget* form)
+{
+    ToolBarStrip strip;
+    strip.Panel_ToolBar = whitePanel(form, "Panel_ToolBar");
+    strip.Panel_ToolBar->setFixedHeight(37);
+    auto* layout = new QVBoxLayout(strip.Panel_ToolBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    strip.Panel_TopToolBar = whitePanel(strip.Panel_ToolBar, "Panel_TopToolBar");
+    strip.Panel_TopToolBar->setFixedHeight(5);
+    layout->addWidget(strip.Panel_TopToolBar);
+
+    strip.ToolBar1 = new QToolBar(strip.Panel_ToolBar);
+    strip.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    strip.ToolBar1->setFixedHeight(29);
+    strip.ToolBar1->setMovable(false);
+    strip.ToolBar1->setFloatable(false);
+    strip.ToolBar1->setContentsMargins(0, 0, 0, 0);
+    strip.ToolBar1->setIconSize(QSize(16, 16));
+    strip.ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
+    layout->addWidget(strip.ToolBar1);
+
+    strip.Bevel_Panel = new QFrame(strip.Panel_ToolBar);
+    strip.Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    strip.Bevel_Panel->setFrameShape(QFrame::HLine);
+    strip.Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    strip.Bevel_Panel->setFixedHeight(3);
+    layout->addWidget(strip.Bevel_Panel);
+    return strip;
+}
+
+QToolButton* addToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
+                           const QIcon& picture, QAction* before)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setFixedSize(65, 26);
+    b->setAutoRaise(true);
+    b->setIcon(picture);
+    b->setIconSize(QSize(12, 12));
+    b->setToolButtonStyle(picture.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(toolButtonFont());
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    b->setPalette(p);
+    bar->insertWidget(before, b);
+    return b;
+}
+
+QAction* addToolDivider(QToolBar* bar, const char* name, QAction* before)
+{
+    auto* divider = new QWidget(bar);
+    divider->setObjectName(QString::fromLatin1(name));
+    divider->setFixedSize(8, 26);
+    return bar->insertWidget(before, divider);
+}
+
+void setToolVisible(QToolBar* bar, QWidget* button, bool visible)
+{
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == button)
+            a->setVisible(visible);
+}
+
+} // namespace forms

@@ -1,0 +1,21 @@
+#pragma once
+#include <QIcon>
+#include <functional>
+
+class QPainter;
+
+namespace forms {
+
+// An icon drawn on a 32 by 32 grid, at the sizes buttons ask for; drawn in code so that it
+// looks the same on every platform. The disabled state is derived from it.
+QIcon drawnIcon(const std::function<void(QPainter&)>& draw);
+
+// The tool-bar buttons' pictures.
+QIcon exitIcon();
+QIcon printIcon();
+QIcon viewIcon();
+QIcon findIcon();
+QIcon detailsIcon();
+QIcon chartIcon();
+
+} // namespace forms
