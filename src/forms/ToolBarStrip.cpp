@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QFrame>
 #include <QToolBar>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +28,38 @@ QWidget* whitePanel(QWidget* parent, const char* name)
     panel->setPalette(white);
     return panel;
 }
+
+// A tool-bar button of the designed 26 pixels: the picture and the caption packed tightly, which
+// the style's own layout of a tool button, with its margins, cannot fit in that height.
+class ToolBarButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        // The raised panel only under the mouse or while pressed, as on a flat tool bar.
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On))
+            painter.drawPrimitive(QStyle::PE_PanelButtonTool, option);
+        const QRect area = rect();
+        const bool pressed = option.state & QStyle::State_Sunken;
+        int top = pressed ? 1 : 0;
+        if (!icon().isNull()) {
+            const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+            const QPixmap picture = icon().pixmap(iconSize(), devicePixelRatio(), mode);
+            const int left = (area.width() - iconSize().width()) / 2 + (pressed ? 1 : 0);
+            painter.drawPixmap(left, top + 1, picture);
+            top += iconSize().height() + 1;
+        }
+        QRect textArea(area.left() + (pressed ? 1 : 0), top, area.width(), area.height() - top);
+        const Qt::Alignment vertical = icon().isNull() ? Qt::AlignVCenter : Qt::AlignTop;
+        style()->drawItemText(&painter, textArea, int(Qt::AlignHCenter | vertical | Qt::TextShowMnemonic), palette(),
+                              isEnabled(), text(), QPalette::ButtonText);
+    }
+};
 
 } // namespace
 
@@ -64,14 +98,14 @@ ToolBarStrip buildToolBarStrip(QWidget* form)
 QToolButton* addToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
                            const QIcon& picture, QAction* before)
 {
-    auto* b = new QToolButton(bar);
+    auto* b = new ToolBarButton(bar);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
     b->setToolTip(hint);
     b->setFixedSize(65, 26);
     b->setAutoRaise(true);
     b->setIcon(picture);
-    b->setIconSize(QSize(12, 12));
+    b->setIconSize(QSize(11, 11));
     b->setToolButtonStyle(picture.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
     b->setFocusPolicy(Qt::NoFocus);
     b->setFont(toolButtonFont());

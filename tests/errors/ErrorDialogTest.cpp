@@ -31,7 +31,8 @@ TEST_F(ErrorsFixture, TheUserReadsTheDatabasesWordingAndCopiesBothMessages)
     const QString raw = QStringLiteral("ORA-00001: unique constraint (ZEPRA_PCP.PK_LOTE) violated\n"
                                        "ORA-06512: at \"ZEPRA_PCP.PKG_LOTE\", line 40\nORA-06512: at line 1");
     QString shown, copied;
-    const bool seen = whenModal(QStringLiteral("F_Erro"), [&](QWidget*) {
+    const bool seen = whenModal(QStringLiteral("F_Erro"), [&](QWidget* w) {
+        errorstest::keepShot(w, QStringLiteral("error-dialog"));
         shown = dialog.Memo1->toPlainText();
         dialog.Copiarinformaestcnicas1->trigger();
         copied = QGuiApplication::clipboard()->text();
@@ -102,6 +103,7 @@ TEST_F(ErrorsFixture, AccountingErrorsListTheRecordedInconsistenciesInsteadOfAMe
                                               : QStringLiteral("F_Erro");
         const bool seen = whenModal(expected, [&](QWidget* w) {
             if (auto* review = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w)) {
+                errorstest::keepShot(w, QStringLiteral("accounting-review"));
                 rows = review->DS_Inconsistencia->rowCount();
                 footer = review->footerTotal->text();
             }

@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +33,15 @@ bool whenModal(const QString& objectName, const std::function<void(QWidget*)>& a
     poll.start();
     trigger();
     return done;
+}
+
+void keepShot(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("R212_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 void ErrorsFixture::SetUp()

@@ -11,6 +11,9 @@ namespace errorstest {
 bool whenModal(const QString& objectName, const std::function<void(QWidget*)>& action,
                const std::function<void()>& trigger);
 
+// Saves a picture of the window into the folder R212_SHOTS names, when set.
+void keepShot(QWidget* window, const QString& name);
+
 // The shared data module over the test plant's database, with the accounting package's
 // procedures recorded as they run and stored routines that tests may make fail.
 class ErrorsFixture : public SessionFixture {

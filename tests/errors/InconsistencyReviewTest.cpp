@@ -6,6 +6,7 @@
 #include "platform/report/PrinterDevice.h"
 #include "platform/ui/QueryTableModel.h"
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -86,6 +87,8 @@ TEST_F(ReviewFixture, ThePrintedListCarriesTheWholeDescriptionWrappedAndTheGridI
     form.B_Imprime->click();
     ASSERT_TRUE(asked);
 
+    if (const QString shots = qEnvironmentVariable("R212_SHOTS"); !shots.isEmpty())
+        QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("inconsistencias.pdf")));
     const QString text = pdfText(pdf);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral("Relação Inconsistências Contabilização")));
