@@ -1,6 +1,7 @@
 // The accounting review form: its grid over the recorded inconsistencies, its captions, and
 // the printed list read back from the PDF a user would get by printing to a file.
 #include "ErrorsTestSupport.h"
+#include "support/PdfText.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Query.h"
 #include "platform/report/PrinterDevice.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -18,15 +18,6 @@
 using errorstest::ErrorsFixture;
 
 namespace {
-
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Records what the accounting leaves pending and moves it into the review table, as the error
 // handler does before creating the form.
@@ -89,7 +80,7 @@ TEST_F(ReviewFixture, ThePrintedListCarriesTheWholeDescriptionWrappedAndTheGridI
 
     if (const QString shots = qEnvironmentVariable("R212_SHOTS"); !shots.isEmpty())
         QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("inconsistencias.pdf")));
-    const QString text = pdfText(pdf);
+    const QString text = testsupport::pdfText(pdf);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral("Relação Inconsistências Contabilização")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa:\\s+<Todas>"))));

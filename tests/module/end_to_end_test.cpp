@@ -2,6 +2,7 @@
 // the demo plant's database, fields are typed and left, a product is searched, the report is
 // previewed and then printed to a PDF file. Set R212_SHOTS to a folder to keep screenshots.
 #include "host/HostSession.h"
+#include "support/PdfText.h"
 #include "host/ModuleLibrary.h"
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,15 +71,6 @@ bool whenModal(const QString& objectName, const std::function<bool(QWidget*)>& r
     poll.start();
     trigger();
     return done;
-}
-
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList pageTexts(const report::Page& page)
@@ -248,7 +239,7 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     script.answer(ui::Answer::printToFile(pdf));
     QTest::mouseClick(imprime, Qt::LeftButton);
     EXPECT_EQ(script.pendingAnswers(), 0);
-    const QString printed = pdfText(pdf);
+    const QString printed = testsupport::pdfText(pdf);
     EXPECT_TRUE(printed.contains(QStringLiteral("Controle de Amostras Produção")));
     EXPECT_TRUE(printed.contains(busiest.lineText));
     EXPECT_TRUE(printed.contains(busiest.productName));

@@ -1,6 +1,7 @@
 // Visualiza and Imprime on the R212 window: the filters as the report query receives them, the
 // preview or the printer, and what is left afterwards.
 #include "WindowTestSupport.h"
+#include "support/PdfText.h"
 #include "forms/NumEdit.h"
 #include "platform/report/DisplayList.h"
 #include "platform/report/viewer/Viewer.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,15 +61,6 @@ QString pagesText(const std::vector<report::PagePtr>& pages)
     return texts.join(QLatin1Char('\n'));
 }
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 bool checked(report::Element& box) { return std::get<report::CheckBox>(box.kind).checked; }
 
 class ReportButtonsTest : public WindowTest {
@@ -117,7 +108,7 @@ TEST_F(ReportButtonsTest, ImprimePrintsTheChosenFiltersAndKeepsTheQueryOpen)
     EXPECT_TRUE(checked(window->report.ppChkSorteadosSemColeta()));
 
     // Only the product's samples without a collection record.
-    const QString text = pdfText(file);
+    const QString text = testsupport::pdfText(file);
     for (const char* shown : {"90100 - OP Teste", "90001 - Pedido Teste", "990001 - Contrafilé Teste", "L010203-0003",
                               "0009900010009000002", "0009900010009000003"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
