@@ -126,13 +126,4 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     singleMatchCheck();
 }
 
-void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
-{
-    if (!Query.isOpen() || column < 0 || column >= Query.fieldCount())
-        return;
-    const QString field = Query.fieldDefs()[column].name;
-    ui::WaitCursor hourglass;
-    QStringList lines = Query.lines();
-    search::setOrderByLine(lines, QStringLiteral("ORDER BY ") + db::sqlQuotedIdentifier(field));
-    reopen(lines);
-}
+void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) { sortByColumn(column); }

@@ -4,7 +4,9 @@
 #include "StatementSections.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/ui/QueryTableModel.h"
+#include "platform/ui/WaitCursor.h"
 #include <QAction>
 #include <QEvent>
 #include <QLineEdit>
@@ -156,7 +158,11 @@ void SearchDialog::layOut(QWidget* bar)
     layout->addWidget(grid_, 1);
 }
 
-void SearchDialog::B_OKClick() { setModalResult(ui::ModalResult::Ok); }
+void SearchDialog::B_OKClick()
+{
+    if (!confirmationSuppressed_)
+        setModalResult(ui::ModalResult::Ok);
+}
 
 void SearchDialog::B_CancelaClick() { setModalResult(ui::ModalResult::Cancel); }
 
@@ -185,6 +191,17 @@ void SearchDialog::reopen(const QStringList& lines)
 void SearchDialog::closeQuery()
 {
     DataSource1->change([this] { Query.close(); });
+}
+
+void SearchDialog::sortByColumn(int column)
+{
+    const QString field = DataSource1->fieldName(column);
+    if (!Query.isOpen() || field.isEmpty())
+        return;
+    ui::WaitCursor hourglass;
+    QStringList lines = Query.lines();
+    setOrderByLine(lines, QStringLiteral("ORDER BY ") + db::sqlQuotedIdentifier(field));
+    reopen(lines);
 }
 
 void SearchDialog::singleMatchCheck()

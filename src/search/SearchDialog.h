@@ -66,10 +66,15 @@ protected:
     virtual void afterOpen() {}
 
     QToolButton* addToolButton(const char* name, const QString& text);
+    // While on, a confirmation (OK, the one-row rule) is dropped: a dialog that searches as it
+    // shows must not close before the user has seen it.
+    void setConfirmationSuppressed(bool on) { confirmationSuppressed_ = on; }
     // Runs the statement `lines` and shows its rows; on failure the grid is left empty.
     void reopen(const QStringList& lines);
     // Closes the query, the grid following.
     void closeQuery();
+    // Sorts the list by the column: the sort section becomes "ORDER BY" and the column's name.
+    void sortByColumn(int column);
     // One row confirms it; a second row returns to the first and ends the command silently.
     void singleMatchCheck();
     // The value of the 1-based column of the query's current row; null without a row. A column
@@ -88,6 +93,7 @@ private:
 
     QTableView* grid_ = nullptr;
     bool selectSearchText_ = false;
+    bool confirmationSuppressed_ = false;
 };
 
 } // namespace search

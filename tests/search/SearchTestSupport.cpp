@@ -76,33 +76,42 @@ void createNumbers()
     q.execute();
 }
 
-QVariant runDialog(TF_PesquisaGlobal5& dialog, const Call& call,
-                   const std::function<void(TF_PesquisaGlobal5&)>& script)
+void armScript(QTimer& timer, search::SearchDialog& dialog, const std::function<void()>& script)
 {
-    // A timer of this call only: if Open fails before the modal display, it never fires later.
-    QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+    QObject::connect(&timer, &QTimer::timeout, &dialog, [&dialog, script] {
         if (!QTest::qWaitForWindowActive(&dialog))
             ADD_FAILURE() << "the dialog did not become active";
-        script(dialog);
+        script();
         if (dialog.isVisible()) {
             ADD_FAILURE() << "the script left the dialog open";
             dialog.B_CancelaClick();
         }
     });
     timer.start(0);
-    return dialog.Open(call.sql, call.resultField, call.defaultField, call.defaultOperator, call.style,
-                       call.orderField);
+}
+
+QVariant runDialog(TF_PesquisaGlobal5& dialog, const Call& call,
+                   const std::function<void(TF_PesquisaGlobal5&)>& script)
+{
+    return runShown(dialog, [&] { script(dialog); }, [&] {
+        return dialog.Open(call.sql, call.resultField, call.defaultField, call.defaultOperator, call.style,
+                           call.orderField);
+    });
+}
+
+QStringList gridTexts(const QTableView* grid, int column)
+{
+    QStringList values;
+    const QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        values << model->data(model->index(row, column)).toString();
+    return values;
 }
 
 QStringList gridColumn(const TF_PesquisaGlobal5& dialog, int column)
 {
-    QStringList values;
-    const QAbstractItemModel* model = dialog.DBGrid1->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        values << model->data(model->index(row, column)).toString();
-    return values;
+    return gridTexts(dialog.DBGrid1, column);
 }
 
 void press(QWidget* control, int key)

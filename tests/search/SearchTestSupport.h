@@ -3,12 +3,15 @@
 #include "search/PgStyle.h"
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
 #include <ostream>
 #include <gtest/gtest.h>
 
 class TF_PesquisaGlobal5;
+class QTableView;
+namespace search { class SearchDialog; }
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -47,6 +50,23 @@ struct Call {
     pgStyle style = pgWordSearch;
     QString orderField;
 };
+
+// Calls `open` (which shows `dialog` modally) and runs `script` once the dialog is shown and
+// active; a dialog the script leaves open is a failure, then cancelled. Returns what `open`
+// returns.
+void armScript(QTimer& timer, search::SearchDialog& dialog, const std::function<void()>& script);
+
+template <class Open>
+auto runShown(search::SearchDialog& dialog, const std::function<void()>& script, Open open)
+{
+    // A timer of this call only: if `open` fails before the modal display, it never fires later.
+    QTimer timer;
+    armScript(timer, dialog, script);
+    return open();
+}
+
+// The texts of one grid column of any search dialog, every row the grid holds.
+QStringList gridTexts(const QTableView* grid, int column);
 
 // Calls Open and runs `script` once the modal display is active, as the user would act on
 // the dialog. A dialog the script leaves open is a failure, then cancelled.

@@ -202,6 +202,14 @@ TEST_F(WordSearchDialogTest, NoMatchLeavesAnEmptyGridAndConfirmingItReturnsNull)
     EXPECT_TRUE(open);
     EXPECT_EQ(focused, dialog.DBGrid1);
     EXPECT_TRUE(result.isNull());
+
+    // A double click on the empty grid confirms it as well.
+    const QVariant clicked = runDialog(dialog, {products}, [&](TF_PesquisaGlobal5& d) {
+        search(d, QStringLiteral("Contendo"), QStringLiteral("peixe"));
+        QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    });
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(clicked.isNull());
 }
 
 TEST_F(WordSearchDialogTest, EverySearchCommandRunsTheSearch)
@@ -368,6 +376,12 @@ TEST_F(WordSearchDialogTest, ConfirmingReturnsTheResultFieldOfTheGridsCurrentRow
             const QPoint cell = d.DBGrid1->visualRect(d.DBGrid1->model()->index(2, 1)).center();
             QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, cell);
             QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, cell);
+        },
+        [](TF_PesquisaGlobal5& d) {
+            // below the last row, where no row is under the pointer
+            const QPoint empty(10, d.DBGrid1->viewport()->height() - 5);
+            ASSERT_FALSE(d.DBGrid1->indexAt(empty).isValid());
+            QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, empty);
         },
     };
     int n = 0;

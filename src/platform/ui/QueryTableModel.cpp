@@ -73,10 +73,26 @@ QString QueryTableModel::displayText(const QVariant& value)
     }
 }
 
+bool QueryTableModel::isTicked(int row, int column) const
+{
+    const int field = fieldOf(column);
+    return field >= 0 && row < rows_ && query_.value(row, field).toString() == QLatin1String("1");
+}
+
 QVariant QueryTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_)
         return {};
+    if (role == Qt::ForegroundRole)
+        return rowForeground_ ? rowForeground_(index.row()) : QVariant();
+    const bool box = !columns_.empty() && columns_[index.column()].checkBox;
+    if (box) {
+        if (role == Qt::CheckStateRole)
+            return isTicked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
     const int field = fieldOf(index.column());
     const QVariant value = field >= 0 ? query_.value(index.row(), field) : QVariant();
     switch (role) {
@@ -105,7 +121,50 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const bool box = !columns_.empty() && columns_[index.column()].checkBox;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (box ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+}
+
+bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= rows_ || role != Qt::CheckStateRole || columns_.empty()
+        || !columns_[index.column()].checkBox || fieldOf(index.column()) < 0)
+        return false;
+    const bool ticked = value.toInt() == Qt::Checked;
+    query_.setValue(index.row(), fieldOf(index.column()), ticked ? 1 : 0);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+void QueryTableModel::setRowForeground(std::function<QVariant(int row)> colour)
+{
+    rowForeground_ = std::move(colour);
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+void QueryTableModel::fetchAllRows()
+{
+    if (!query_.isOpen())
+        return;
+    query_.fetchAll();
+    if (query_.fetchedCount() <= rows_)
+        return;
+    beginInsertRows({}, rows_, query_.fetchedCount() - 1);
+    rows_ = query_.fetchedCount();
+    endInsertRows();
+}
+
+void QueryTableModel::setCheckColumn(int column, const std::function<bool(bool ticked)>& tick)
+{
+    const int field = fieldOf(column);
+    if (field < 0 || rows_ == 0)
+        return;
+    for (int row = 0; row < rows_; ++row)
+        query_.setValue(row, field, tick(isTicked(row, column)) ? 1 : 0);
+    emit dataChanged(index(0, column), index(rows_ - 1, column), {Qt::CheckStateRole});
 }
 
 bool QueryTableModel::canFetchMore(const QModelIndex& parent) const

@@ -1,16 +1,20 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace db { class Query; }
 
 namespace ui {
 
-// A grid column bound to a field of the query, by name without regard to case.
+// A grid column bound to a field of the query, by name without regard to case. A check-box
+// column shows the field's 1 (ticked) or 0 as a box the user may tick; the new value is kept in
+// the query's cached row, never written to the database.
 struct GridColumn {
     QString caption;
     QString field;
+    bool checkBox = false;
 };
 
 // A read-only table over a query's rows for a data grid. Rows reach the views as the query
@@ -50,6 +54,16 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The text colour of a row (an invalid QVariant for the view's own), asked as rows are drawn.
+    void setRowForeground(std::function<QVariant(int row)> colour);
+    // Fetches every row of the result and tells the views.
+    void fetchAllRows();
+    // Sets a check-box column's value of every row the views know, from the old value; one
+    // notice to the views for the whole column.
+    void setCheckColumn(int column, const std::function<bool(bool ticked)>& tick);
+    bool isTicked(int row, int column) const;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -69,6 +83,7 @@ private:
     db::Query& query_;
     std::vector<GridColumn> columns_;
     std::vector<int> fieldIndex_;   // per bound column: its field in the open query, or -1
+    std::function<QVariant(int)> rowForeground_;
     int rows_ = 0;        // rows the views have been told of
     int indicator_ = -1;
 };
