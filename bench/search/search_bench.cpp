@@ -1,9 +1,11 @@
-// The word search dialog over a long list: time until the first rows can be shown, 100 rows
-// against 1,000,000. Rows are read on demand, so the two should cost the same.
+// The word search dialogs over a long list: time until the first rows can be shown, 100 rows
+// against 1,000,000 (rows are read on demand, so the two should cost the same), and ticking
+// every row of 100,000 in the report search dialog.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 #include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
 #include "platform/ui/QueryTableModel.h"
 #include "search/StatementSections.h"
 #include <QTableView>
@@ -33,6 +35,7 @@ struct Fixture {
             "+ c.d * 1000 + e.d * 100 + f.d * 10 + g.d + 1 n from digito a, digito b, digito c, digito e, "
             "digito f, digito g)"));
         run(QStringLiteral("create table poucas as select * from linhas where codigo <= 100"));
+        run(QStringLiteral("create table cem_mil as select * from linhas where codigo <= 100000"));
     }
 
     static void run(const QString& sql)
@@ -137,8 +140,47 @@ void BM_SearchManyMatches(benchmark::State& state)
     }
 }
 
+// The report search dialog in multi-select mode: the whole call, shown and cancelled.
+void BM_ReportDialogOpen(benchmark::State& state)
+{
+    fixture();
+    TF_PesquisaGlobal5Report dialog;
+    const QString sql = QStringLiteral("select 0 sel, codigo, descricao, peso from %1")
+                            .arg(state.range(0) <= 100 ? QStringLiteral("poucas") : QStringLiteral("linhas"));
+    for (auto _ : state) {
+        dialog.parametrosPesquisa.Sql = sql;
+        dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        QTimer::singleShot(0, &dialog, [&] { dialog.B_CancelaClick(); });
+        benchmark::DoNotOptimize(dialog.Open());
+    }
+}
+
+// Tick all, then invert, over 100,000 rows listed in the report search dialog: the time of the
+// two clicks (every row fetched by the first).
+void BM_ReportTickAllThenInvert(benchmark::State& state)
+{
+    fixture();
+    TF_PesquisaGlobal5Report dialog;
+    for (auto _ : state) {
+        dialog.parametrosPesquisa.Sql = QStringLiteral("select 0 sel, codigo, descricao, peso from cem_mil");
+        dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        QTimer::singleShot(0, &dialog, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            dialog.b_SelecionarTodosClick();
+            dialog.b_InverterSelecaoClick();
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (dialog.DataSource1->rowCount() != 100000 || dialog.DataSource1->isTicked(0, 0))
+                state.SkipWithError("not every row was ticked and inverted");
+            dialog.B_CancelaClick();
+        });
+        benchmark::DoNotOptimize(dialog.Open());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ReportDialogOpen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportTickAllThenInvert)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchManyMatches)->Arg(100)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelFirstScreen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridFirstPaint)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
