@@ -87,10 +87,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     auto* situation = new QHBoxLayout(pnlAtivo);
-    situation->setContentsMargins(4, 0, 0, 0);
+    situation->setContentsMargins(0, 2, 0, 0);
     situation->addWidget(chkAtivos);
     situation->addWidget(chkInativos);
-    bar_.row->addWidget(pnlAtivo);
+    bar_.cases->addWidget(pnlAtivo);
     // Only the user's clicks search; setting the boxes on showing does not.
     connect(chkAtivos, &QCheckBox::clicked, this, ui::guard([this] { chkAtivosClick(); }));
     connect(chkInativos, &QCheckBox::clicked, this, ui::guard([this] { chkInativosClick(); }));

@@ -75,6 +75,7 @@ WordSearchBar buildWordSearchBar(QWidget* parent, QLineEdit* box, const QStringL
         outer->setContentsMargins(6, 4, 6, 4);
         outer->addLayout(bar.row, 1);
         outer->addLayout(column);
+        bar.cases = column;
     } else {
         auto* modes = new QHBoxLayout;
         for (QRadioButton* b : {bar.RadioMaiuscula, bar.RadioMinuscula, bar.RadioIdentico})
@@ -85,6 +86,7 @@ WordSearchBar buildWordSearchBar(QWidget* parent, QLineEdit* box, const QStringL
         outer->setSpacing(2);
         outer->addLayout(bar.row);
         outer->addLayout(modes);
+        bar.cases = modes;
     }
     return bar;
 }

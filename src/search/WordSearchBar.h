@@ -23,7 +23,8 @@ struct WordSearchBar {
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
-    QBoxLayout* row = nullptr;   // field list, operators and box, left to right; room for more
+    QBoxLayout* row = nullptr;     // field list, operators and box, left to right; room for more
+    QBoxLayout* cases = nullptr;   // the case modes; room for more below or after them
 
     CaseMode caseMode() const;
     // The WHERE line for the chosen field and operator and the box's text.

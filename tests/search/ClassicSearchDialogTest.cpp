@@ -60,6 +60,7 @@ TEST_F(ClassicSearchTest, AnEmptyBoxListsEveryRowWithAValueAndTheModesShapeThePa
         EXPECT_TRUE(d.Word_Search->text().isEmpty());
         EXPECT_TRUE(d.Word_Search->hasFocus());
         first = gridTexts(d.DBGrid1, 0);
+        keepShot(&d, QStringLiteral("search-classic"));
         for (QRadioButton* mode : {d.RadioButton1, d.RadioButton2, d.RadioButton3}) {
             QTest::mouseClick(mode, Qt::LeftButton);
             d.Word_Search->setText(QStringLiteral(" ab\t"));
@@ -210,6 +211,7 @@ TEST_F(FirstWordSearchTest, OneMatchStaysListedAndEnterInTheGridConfirms)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(gridTexts(dialog.DBGrid1, 1), QStringList{"3"});
         EXPECT_FALSE(dialog.DBGrid1->isColumnHidden(0));   // ROWID is shown here
+        keepShot(&dialog, QStringLiteral("search-first-word-search"));
         dialog.DBGrid1->setFocus();
         press(dialog.DBGrid1, Qt::Key_Return);
     }, [&] {

@@ -89,7 +89,13 @@ TEST_F(ReportSearchTest, TickedRowsComeBackInResultOrder)
         std::function<void(TF_PesquisaGlobal5Report&)> act;
         QStringList expected;
     } cases[] = {
-        {"two ticked by mouse", [](auto& d) { clickTick(d, 2); clickTick(d, 0); }, {"1", "3"}},
+        {"two ticked by mouse",
+         [](auto& d) {
+             clickTick(d, 2);
+             clickTick(d, 0);
+             keepShot(&d, QStringLiteral("search-report-multi"));
+         },
+         {"1", "3"}},
         {"none ticked", [](auto&) {}, {}},
         {"ticked by the space bar",
          [](auto& d) {
@@ -179,6 +185,7 @@ TEST_F(ReportSearchTest, TheSituationFilterFollowsTheFlagAndColoursInactiveRows)
         panel = d.pnlAtivo->isVisible();
         listed = gridTexts(d.cxGrid1, 1);   // Ativos only, as it shows
         QTest::mouseClick(d.chkInativos, Qt::LeftButton);   // both
+        keepShot(&d, QStringLiteral("search-report-situation"));
         inactiveColour = d.DataSource1->data(d.DataSource1->index(1, 2), Qt::ForegroundRole);
         activeColour = d.DataSource1->data(d.DataSource1->index(0, 2), Qt::ForegroundRole);
         searchFor(d, QStringLiteral("Contendo"), QStringLiteral("n"));
