@@ -59,8 +59,8 @@ QToolButton* selectionButton(QWidget* parent, const char* name, const QString& h
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : search::SearchDialog({"F_PesquisaGlobal5Report", "cxGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar")},
-                           parent)
+    : search::SearchDialog(
+          {"F_PesquisaGlobal5Report", "cxGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar"), true}, parent)
 {
     cxGrid1 = grid();
     ToolBar1->addSeparator();

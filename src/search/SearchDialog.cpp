@@ -9,6 +9,8 @@
 #include "platform/ui/WaitCursor.h"
 #include <QAction>
 #include <QEvent>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -67,15 +69,26 @@ SearchDialog::SearchDialog(const Design& design, QWidget* parent) : ui::Form(par
     grid_->setObjectName(QLatin1String(design.gridName));
     DataSource1 = new ui::QueryTableModel(Query, this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    grid_->setModel(DataSource1);
     configureSearchGrid(grid_);
+    if (design.sortsInMemory) {
+        sorted_ = new QSortFilterProxyModel(this);
+        sorted_->setSourceModel(DataSource1);
+        sorted_->setSortRole(ui::QueryTableModel::ValueRole);
+        grid_->setModel(sorted_);
+        grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);   // the statement's order
+        grid_->horizontalHeader()->setSortIndicatorShown(true);
+        grid_->setSortingEnabled(true);
+    } else {
+        grid_->setModel(DataSource1);
+    }
     // The query stands on the grid's current row, as the value returned is read from it.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             ui::guard([this](const QModelIndex& current, const QModelIndex&) {
                 if (!current.isValid())
                     return;
-                Query.moveTo(current.row());
-                DataSource1->setIndicatorRow(current.row());
+                const int row = queryRow(current.row());
+                Query.moveTo(row);
+                DataSource1->setIndicatorRow(row);
             }));
     grid_->viewport()->installEventFilter(new DoubleClickFilter(this, [this] { gridDoubleClicked(); }));
 
@@ -90,7 +103,13 @@ SearchDialog::~SearchDialog()
     // first (unsetting its model would only make Qt warn about a null model).
     delete grid_;
     grid_ = nullptr;
+    delete sorted_;
     delete DataSource1;
+}
+
+int SearchDialog::queryRow(int gridRow) const
+{
+    return sorted_ ? sorted_->mapToSource(sorted_->index(gridRow, 0)).row() : gridRow;
 }
 
 QToolButton* SearchDialog::addToolButton(const char* name, const QString& text)

@@ -7,6 +7,7 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QSortFilterProxyModel;
 class QTableView;
 class QToolBar;
 class QToolButton;
@@ -46,6 +47,8 @@ public:
     ui::QueryTableModel* DataSource1 = nullptr;
 
     QTableView* grid() const { return grid_; }
+    // The query's row shown in the grid's row `row` (they differ while the grid sorts in memory).
+    int queryRow(int gridRow) const;
 
 protected:
     struct Design {
@@ -53,6 +56,7 @@ protected:
         const char* gridName;        // DBGrid1, cxGrid1
         QString searchEntry;         // the F3 entry of the grid's menu
         QString boxEntry;            // the search box's menu entry
+        bool sortsInMemory = false;  // a title click sorts the fetched rows, not the statement
     };
     explicit SearchDialog(const Design& design, QWidget* parent = nullptr);
 
@@ -92,6 +96,7 @@ private:
     void buildMenus(const Design& design);
 
     QTableView* grid_ = nullptr;
+    QSortFilterProxyModel* sorted_ = nullptr;
     bool selectSearchText_ = false;
     bool confirmationSuppressed_ = false;
 };

@@ -137,6 +137,30 @@ TEST_F(ReportSearchTest, AOneRowResultReturnsItsRowTickedOrNot)
     EXPECT_EQ(*result, QStringList{QStringLiteral("Bacon d'Ouro")});
 }
 
+TEST_F(ReportSearchTest, ATitleClickSortsTheListedRowsWithoutTouchingTheStatement)
+{
+    QStringList sorted, reversed;
+    QStringList statement;
+    const Result result = run(QStringLiteral("select codigo, descricao from produto"), false, [&](TF_PesquisaGlobal5Report& d) {
+        statement = d.Query.lines();
+        QHeaderView* titles = d.cxGrid1->horizontalHeader();
+        const QPoint title(titles->sectionViewportPosition(2) + 5, titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, title);
+        sorted = gridTexts(d.cxGrid1, 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, title);
+        reversed = gridTexts(d.cxGrid1, 1);
+        EXPECT_EQ(d.Query.lines(), statement);
+        d.cxGrid1->setFocus();
+        d.cxGrid1->setCurrentIndex(d.cxGrid1->model()->index(0, 1));
+        QTest::mouseClick(d.B_OK, Qt::LeftButton);
+    }, 2);
+    EXPECT_EQ(sorted, (QStringList{"Bacon d'Ouro", "Carne Bovina Moída", "Costela bovina", "Coxa de frango",
+                                   "Frango Inteiro", "Lombo SUÍNO", "lombo suíno defumado"}));
+    EXPECT_EQ(reversed, (QStringList{"8", "7", "3", "4", "2", "1", "5"}));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, QStringList{QStringLiteral("lombo suíno defumado")});   // the row shown first
+}
+
 TEST_F(ReportSearchTest, TickAllThenInvertLeavesEveryRowUntickedAndTheCurrentRowInPlace)
 {
     // The search on showing lists the seven products with a description.

@@ -95,6 +95,8 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
     }
     const int field = fieldOf(index.column());
     const QVariant value = field >= 0 ? query_.value(index.row(), field) : QVariant();
+    if (role == ValueRole)
+        return value;
     switch (role) {
     case Qt::DisplayRole:
         return displayText(value);

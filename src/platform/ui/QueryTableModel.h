@@ -26,6 +26,10 @@ class QueryTableModel : public QAbstractTableModel {
 public:
     explicit QueryTableModel(db::Query& query, QObject* parent = nullptr);
 
+    // The role that answers a cell's value as the query holds it (numbers as numbers), for
+    // sorting the fetched rows in memory.
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
     db::Query& query() const { return query_; }
 
     // Binds the grid's columns to fields; empty shows every field under its own name. A column
