@@ -14,20 +14,13 @@
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
-    : search::SearchDialog({"F_PesquisaGlobal2", "DBGrid1", QStringLiteral("&Pesquisar"), QStringLiteral("&Localizar")},
-                           parent)
+    : search::WordSearchDialog({"F_PesquisaGlobal2", "DBGrid1", QStringLiteral("&Pesquisar"), QStringLiteral("&Localizar")},
+                               operators(), search::WordSearchBar::Cases::Below, parent)
 {
     DBGrid1 = grid();
-    bar_ = search::buildWordSearchBar(this, Word_Search, operators(), search::WordSearchBar::Cases::Below);
-    Panel1 = bar_.Panel1;
-    ComboBox1 = bar_.ComboBox1;
-    ComboBox2 = bar_.ComboBox2;
     QFont bold = ComboBox2->font();
     bold.setBold(true);
     ComboBox2->setFont(bold);
-    RadioMaiuscula = bar_.RadioMaiuscula;
-    RadioMinuscula = bar_.RadioMinuscula;
-    RadioIdentico = bar_.RadioIdentico;
 
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
@@ -74,10 +67,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     Panel1->setVisible(words_);
     Pesquisar1->setEnabled(words_);
     if (words_) {
-        QStringList names;
-        for (const db::FieldDef& field : Query.fieldDefs())
-            names << field.name;
-        bar_.fillFields(names, DefaultField);
+        fillFieldList(DefaultField);
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
     }
     if (showModal() != ui::ModalResult::Ok)

@@ -1,16 +1,11 @@
 #pragma once
 #include "PgStyle.h"
-#include "SearchDialog.h"
-#include "WordSearchBar.h"
-
-class QComboBox;
-class QFrame;
-class QRadioButton;
+#include "WordSearchDialog.h"
 
 // The first form of the word search dialog: the same statement wrapping, search bar and
 // comparisons, with "Contendo" first among the operators, no initial sort, no hidden ROWID and
 // no closing on a single match (a search only lists again).
-class TF_PesquisaGlobal2 : public search::SearchDialog {
+class TF_PesquisaGlobal2 : public search::WordSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
@@ -28,12 +23,6 @@ public:
     void DBGrid1TitleClick(int column);
 
     QToolButton* B_Pesquisa = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
     QTableView* DBGrid1 = nullptr;
 
 protected:
@@ -42,7 +31,6 @@ protected:
     void FormShow() override;
 
 private:
-    search::WordSearchBar bar_;
     bool words_ = false;
 };
 

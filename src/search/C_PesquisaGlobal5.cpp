@@ -16,8 +16,8 @@
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-    : search::SearchDialog({"F_PesquisaGlobal5", "DBGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar")},
-                           parent)
+    : search::WordSearchDialog({"F_PesquisaGlobal5", "DBGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar")},
+                               search::wordSearchOperators(), search::WordSearchBar::Cases::Beside, parent)
 {
     DBGrid1 = grid();
     B_LocalizaDivider_ = ToolBar1->addSeparator();
@@ -27,14 +27,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     B_Localiza->setEnabled(false);
     connect(B_Localiza, &QToolButton::clicked, this, ui::guard([this] { B_LocalizaClick(); }));
 
-    bar_ = search::buildWordSearchBar(this, Word_Search, search::wordSearchOperators(),
-                                      search::WordSearchBar::Cases::Beside);
-    Panel1 = bar_.Panel1;
-    ComboBox1 = bar_.ComboBox1;
-    ComboBox2 = bar_.ComboBox2;
-    RadioMaiuscula = bar_.RadioMaiuscula;
-    RadioMinuscula = bar_.RadioMinuscula;
-    RadioIdentico = bar_.RadioIdentico;
     connect(Word_Search, &QLineEdit::textChanged, this, ui::guard([this] { Word_SearchChange(); }));
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             ui::guard([this](int column) { DBGrid1TitleClick(column); }));
@@ -72,7 +64,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     Panel1->setVisible(words);
     Pesquisar1->setEnabled(words);
     if (words) {
-        fillFieldList(DefaultField);
+        fillFieldListWithoutRowId(DefaultField);
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
     }
     tag_ = words ? 1 : 0;
@@ -82,14 +74,11 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     return currentValue(ResultField);
 }
 
-void TF_PesquisaGlobal5::fillFieldList(int defaultField)
+void TF_PesquisaGlobal5::fillFieldListWithoutRowId(int defaultField)
 {
-    QStringList names;
-    for (const db::FieldDef& field : Query.fieldDefs())
-        names << field.name;
     // The preselected entry counts the statement's columns as returned, ROWID included; the
     // selection follows its entry when ROWID goes.
-    bar_.fillFields(names, defaultField);
+    fillFieldList(defaultField);
     for (int i = ComboBox1->count() - 1; i >= 0; --i)
         if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID"))
             ComboBox1->removeItem(i);

@@ -1,17 +1,12 @@
 #pragma once
 #include "PgStyle.h"
-#include "SearchDialog.h"
-#include "WordSearchBar.h"
-
-class QComboBox;
-class QFrame;
-class QRadioButton;
+#include "WordSearchDialog.h"
 
 // The module's general dialog for picking one row of any SELECT statement: the rows in a
 // read-only grid, narrowed by a search over one column and re-sorted by a title click. It knows
 // nothing of the tables it shows; one instance serves every caller, and what the user left in
 // the search bar (text, case mode) is there again on the next call.
-class TF_PesquisaGlobal5 : public search::SearchDialog {
+class TF_PesquisaGlobal5 : public search::WordSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
@@ -42,12 +37,6 @@ public:
 
     // Designed controls.
     QToolButton* B_Localiza;
-    QFrame* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QTableView* DBGrid1;
 
 protected:
@@ -57,9 +46,8 @@ protected:
     void afterOpen() override { QueryAfterOpen(); }
 
 private:
-    void fillFieldList(int defaultField);
+    void fillFieldListWithoutRowId(int defaultField);
 
-    search::WordSearchBar bar_;
     QAction* B_LocalizaDivider_ = nullptr;   // the tool-bar slots of B_Localiza and its divider
     QAction* B_LocalizaItem_ = nullptr;
     int tag_ = 0;

@@ -59,8 +59,9 @@ QToolButton* selectionButton(QWidget* parent, const char* name, const QString& h
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : search::SearchDialog(
-          {"F_PesquisaGlobal5Report", "cxGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar"), true}, parent)
+    : search::WordSearchDialog(
+          {"F_PesquisaGlobal5Report", "cxGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar"), true},
+          search::wordSearchOperators(), search::WordSearchBar::Cases::Beside, parent)
 {
     cxGrid1 = grid();
     ToolBar1->addSeparator();
@@ -69,15 +70,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     B_Localiza->setEnabled(false);
     connect(B_Localiza, &QToolButton::clicked, this, ui::guard([this] { B_LocalizaClick(); }));
     connect(Word_Search, &QLineEdit::textChanged, this, ui::guard([this] { Word_SearchChange(); }));
-
-    bar_ = search::buildWordSearchBar(this, Word_Search, search::wordSearchOperators(),
-                                      search::WordSearchBar::Cases::Beside);
-    Panel1 = bar_.Panel1;
-    ComboBox1 = bar_.ComboBox1;
-    ComboBox2 = bar_.ComboBox2;
-    RadioMaiuscula = bar_.RadioMaiuscula;
-    RadioMinuscula = bar_.RadioMinuscula;
-    RadioIdentico = bar_.RadioIdentico;
 
     pnlAtivo = new QFrame(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
@@ -160,6 +152,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         });
         Panel1->setVisible(true);
         B_Localiza->setVisible(true);
+        B_Localiza->setEnabled(true);
         Pesquisar1->setEnabled(true);
 
         QStringList fields;

@@ -1,14 +1,11 @@
 #pragma once
 #include "PgStyle.h"
-#include "SearchDialog.h"
-#include "WordSearchBar.h"
+#include "WordSearchDialog.h"
 #include <QVariant>
 #include <optional>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
-class QRadioButton;
 
 // What a caller hands the report search dialog before each call; reset after every call.
 struct TParametrosPesquisa {
@@ -24,7 +21,7 @@ struct TParametrosPesquisa {
 // The search dialog for report filters: the word search of the module's search dialog, plus
 // ticking any number of rows (the statement's first column SEL, 0 or 1, feeds the ticks and
 // nothing is written back), a filter on the active flag and inactive rows in red.
-class TF_PesquisaGlobal5Report : public search::SearchDialog {
+class TF_PesquisaGlobal5Report : public search::WordSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
@@ -51,12 +48,6 @@ public:
     int tag() const { return tag_; }
 
     QToolButton* B_Localiza = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QRadioButton* RadioMaiuscula = nullptr;
-    QRadioButton* RadioMinuscula = nullptr;
-    QRadioButton* RadioIdentico = nullptr;
     QFrame* pnlAtivo = nullptr;
     QCheckBox* chkAtivos = nullptr;
     QCheckBox* chkInativos = nullptr;
@@ -81,7 +72,6 @@ private:
     void tickAll(const std::function<bool(bool)>& tick);
     bool situationShown() const;
 
-    search::WordSearchBar bar_;
     QString flagField_;     // the flag column's name as the result spells it; empty for none
     bool multi_ = false;
     bool showing_ = false;  // a confirmation made while showing is dropped

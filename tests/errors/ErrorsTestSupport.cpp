@@ -2,7 +2,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -33,15 +32,6 @@ bool whenModal(const QString& objectName, const std::function<void(QWidget*)>& a
     poll.start();
     trigger();
     return done;
-}
-
-void keepShot(QWidget* window, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("R212_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 void ErrorsFixture::SetUp()

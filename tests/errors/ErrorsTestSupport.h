@@ -1,5 +1,6 @@
 #pragma once
 #include "session/SessionFixture.h"
+#include "support/Shots.h"
 #include <QStringList>
 #include <functional>
 
@@ -11,8 +12,7 @@ namespace errorstest {
 bool whenModal(const QString& objectName, const std::function<void(QWidget*)>& action,
                const std::function<void()>& trigger);
 
-// Saves a picture of the window into the folder R212_SHOTS names, when set.
-void keepShot(QWidget* window, const QString& name);
+using testsupport::keepShot;
 
 // The shared data module over the test plant's database, with the accounting package's
 // procedures recorded as they run and stored routines that tests may make fail.

@@ -3,6 +3,7 @@
 // previewed and then printed to a PDF file. Set R212_SHOTS to a folder to keep screenshots.
 #include "host/HostSession.h"
 #include "support/PdfText.h"
+#include "support/Shots.h"
 #include "host/ModuleLibrary.h"
 #include "platform/db/Query.h"
 #include "platform/db/Database.h"
@@ -35,15 +36,6 @@ QWidget* topLevel(const QString& objectName)
         if (w->isVisible() && w->objectName() == objectName)
             return w;
     return nullptr;
-}
-
-void keepShot(QWidget* w, const char* name)
-{
-    const QString dir = qEnvironmentVariable("R212_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(QLatin1String(name) + QStringLiteral(".png")));
 }
 
 // Runs `action` once the modal window `objectName` is up and `ready` holds (checked every 10
@@ -168,7 +160,7 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     auto* imprime = window->findChild<QToolButton*>(QStringLiteral("B_Imprime"));
     ASSERT_TRUE(cmbLinha && dataInicial && dataFinal && produto && txtProduto && visualiza && imprime);
     EXPECT_EQ(dataInicial->date(), dataFinal->date());   // both the server's day on opening
-    keepShot(window, "r212-window-opened");
+    testsupport::keepShot(window, QStringLiteral("r212-window-opened"));
 
     // The line, picked from the list by keyboard.
     const int lineIndex = cmbLinha->findText(busiest.lineName);
@@ -191,7 +183,7 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
         [&](QWidget* dialog) {
             auto* word = dialog->findChild<QLineEdit*>(QStringLiteral("Word_Search"));
             ASSERT_NE(word, nullptr);
-            keepShot(dialog, "r212-product-search");
+            testsupport::keepShot(dialog, QStringLiteral("r212-product-search"));
             word->setFocus();
             QTest::keyClicks(word, busiest.productName);
             QTest::keyClick(word, Qt::Key_Return);
@@ -204,7 +196,7 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     EXPECT_EQ(txtProduto->text(), busiest.productName);
     QTest::keyClick(produto, Qt::Key_Tab);   // leaving the field runs its check again
     EXPECT_EQ(txtProduto->text(), busiest.productName);
-    keepShot(window, "r212-window-filled");
+    testsupport::keepShot(window, QStringLiteral("r212-window-filled"));
 
     // Visualiza: the preview holds lot groups, the product and the report's total.
     QStringList firstPage, lastPage;
@@ -221,7 +213,7 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
             firstPage = pageTexts(*viewer->pages().front());
             lastPage = pageTexts(*viewer->pages().back());
             QTest::qWait(50);   // let the first page paint
-            keepShot(preview, "r212-preview");
+            testsupport::keepShot(preview, QStringLiteral("r212-preview"));
             QTest::keyClick(preview, Qt::Key_Escape);
         },
         [&] { QTest::mouseClick(visualiza, Qt::LeftButton); });

@@ -4,7 +4,6 @@
 #include "search/C_PesquisaGlobal5.h"
 #include "platform/ui/QueryTableModel.h"
 #include <QApplication>
-#include <QDir>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -113,15 +112,6 @@ QStringList gridTexts(const QTableView* grid, int column)
 QStringList gridColumn(const TF_PesquisaGlobal5& dialog, int column)
 {
     return gridTexts(dialog.DBGrid1, column);
-}
-
-void keepShot(QWidget* window, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("R212_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 void press(QWidget* control, int key)

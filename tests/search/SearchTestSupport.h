@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Database.h"
 #include "search/PgStyle.h"
+#include "support/Shots.h"
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -76,8 +77,7 @@ QVariant runDialog(TF_PesquisaGlobal5& dialog, const Call& call,
 // The texts of one grid column, every row the grid holds.
 QStringList gridColumn(const TF_PesquisaGlobal5& dialog, int column);
 
-// Saves a picture of the window into the folder R212_SHOTS names, when set.
-void keepShot(QWidget* window, const QString& name);
+using testsupport::keepShot;
 
 // Presses a key in a control as the user would, shortcuts included.
 void press(QWidget* control, int key);
