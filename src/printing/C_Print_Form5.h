@@ -1,4 +1,5 @@
 #pragma once
+#include "SpreadsheetExport.h"
 #include "platform/ui/Form.h"
 #include <functional>
 
@@ -6,6 +7,7 @@ class QFrame;
 class QToolBar;
 class QToolButton;
 class QWidget;
+namespace db { class Query; }
 namespace report { class Report; }
 
 // The common base of the module's report windows: a tool bar to show, print and close, a
@@ -46,6 +48,23 @@ public:
     // Shows the report in the preview window until the user closes it; the caller has set
     // the report's device to "Screen".
     void Preview(QObject* sender, report::Report& report);
+
+    // The workbook component of the spreadsheet exports.
+    printing::WorkbookComponent XLS;
+
+    // The query's rows as a workbook typed by their texts, after asking before replacing a file;
+    // failures reach the caller. NumeroTotalColunas leading columns, 0 for all.
+    void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // The query's rows as a workbook typed by their fields, replacing any file, then offers to
+    // open it; every failure is reported here and none reaches the caller.
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    // Opens the file in the desktop's spreadsheet application, or in LibreOffice; a warning
+    // when neither starts.
+    void abrir_planilha(const QString& arquivo);
+    // The report printed to the PDF file, after asking before replacing one.
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    // The export dialog over this query and report, shown modally.
+    void exportar_relatorio(db::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas);
 
 protected:
     // A report window's own binding of a button, made in its constructor (before any click):

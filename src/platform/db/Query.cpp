@@ -334,6 +334,7 @@ void Query::close()
     setCurrent(-1);
     eof_ = bof_ = true;
     open_ = false;
+    rowsDropped_ = false;
     if (db_) {
         db_->detach(this);
         db_ = nullptr;
@@ -364,6 +365,8 @@ void Query::first()
 {
     if (!open_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (rowsDropped_)
+        throw DbError(QStringLiteral("Operation not applicable: the dataset is unidirectional"));
     setCurrent(rows_.empty() ? -1 : 0);
     eof_ = rows_.empty();
     bof_ = true;
@@ -373,6 +376,11 @@ void Query::next()
 {
     if (!open_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (cur_ + 1 >= rows_.size() && uniDirectional_ && cursor_ && !rows_.empty()) {
+        rows_.reset(static_cast<int>(fields_.size()));
+        setCurrent(-1);
+        rowsDropped_ = true;
+    }
     if (cur_ + 1 >= rows_.size())
         fetchMore(rowsetSize_);
     if (cur_ + 1 < rows_.size()) {

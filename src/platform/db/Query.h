@@ -90,6 +90,12 @@ public:
     void fetchAll();
     int rowsetSize() const { return rowsetSize_; }
 
+    // A unidirectional query keeps only the rowset it stands in: next() past its end lets the
+    // rows go before fetching more, so walking any number of rows holds one rowset. Rows left
+    // behind cannot be reached again (first() then fails).
+    void setUniDirectional(bool on) { uniDirectional_ = on; }
+    bool uniDirectional() const { return uniDirectional_; }
+
     const std::vector<FieldDef>& fieldDefs() const { return fields_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     int fieldIndex(const QString& name) const;   // -1 when absent
@@ -126,6 +132,8 @@ private:
     RowStore::RowRef current_;    // the cells of row cur_, for the field reads
     bool eof_ = true;
     bool bof_ = true;
+    bool uniDirectional_ = false;
+    bool rowsDropped_ = false;   // a unidirectional walk let rows go
     bool open_ = false;
     int rowsetSize_ = 20;
 };

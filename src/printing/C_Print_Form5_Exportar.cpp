@@ -1,0 +1,107 @@
+// The print form's exports: spreadsheet files, PDF files and the export dialog.
+#include "C_Print_Form5.h"
+#include "C_RelatorioExportar.h"
+#include "SpreadsheetOpener.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DialogTypes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include <QFileInfo>
+
+namespace {
+
+// False when the file exists and the user would rather keep it.
+bool mayWrite(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return ui::messages().message(ui::MessageType::Warning,
+                                  QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?"),
+                                  ui::Button::Yes | ui::Button::No)
+        == ui::Button::Yes;
+}
+
+void exported()
+{
+    ui::messages().message(ui::MessageType::Information, QStringLiteral("Relatório exportado com sucesso"));
+}
+
+} // namespace
+
+void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    if (!mayWrite(caminho))
+        return;
+    {
+        ui::WaitCursor busy(this, Qt::BusyCursor);
+        printing::writeWorkbookTypedByText(Q_Registro, caminho, NumeroTotalColunas, this);
+    }
+    exported();
+}
+
+void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
+{
+    try {
+        {
+            ui::WaitCursor hourglass;
+            printing::writeWorkbookTypedByField(Q_Registro, caminho, XLS, this);
+        }
+        if (ui::messages().messageBox(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
+                                      QStringLiteral(".:: Processo Concluído ::."), ui::MessageType::Confirmation,
+                                      ui::Button::Yes | ui::Button::No)
+            == ui::Button::Yes)
+            abrir_planilha(XLS.fileName);
+    } catch (...) {
+        ui::messages().message(ui::MessageType::Information,
+                               QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                                              "Office ou OpenOffice."));
+    }
+}
+
+void TF_Print_Form5::abrir_planilha(const QString& arquivo)
+{
+    const printing::SpreadsheetOpeners& open = printing::spreadsheetOpeners();
+    const auto tries = [&](const std::function<bool(const QString&)>& opener) {
+        try {
+            return opener && opener(arquivo);
+        } catch (...) {
+            return false;
+        }
+    };
+    if (tries(open.desktop) || tries(open.office))
+        return;
+    ui::messages().messageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
+                                             "Verifique se algum destes softwares estão instalado!"),
+                              QStringLiteral(".:: Advertência ::."), ui::MessageType::Warning, ui::Button::Ok);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
+{
+    if (!mayWrite(caminho))
+        return;
+    ppRelatorio.setDeviceType(QStringLiteral("PDFFile"));
+    ppRelatorio.setTextFileName(caminho);
+    ppRelatorio.setShowPrintDialog(false);
+    {
+        ui::WaitCursor hourglass;
+        ppRelatorio.print();
+    }
+    exported();
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas)
+{
+    F_RelatorioExportar = new TF_RelatorioExportar();
+    struct Release {
+        ~Release()
+        {
+            TF_RelatorioExportar* dialog = F_RelatorioExportar;
+            F_RelatorioExportar = nullptr;
+            delete dialog;
+        }
+    } release;
+    F_RelatorioExportar->Q_Registro = &Q_Registro;
+    F_RelatorioExportar->ppRelatorio = &ppRelatorio;
+    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
+    F_RelatorioExportar->showModal();
+}

@@ -1,0 +1,144 @@
+#include "SpreadsheetExport.h"
+#include "ExportProgress.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/db/Query.h"
+#include "platform/ui/QueryTableModel.h"
+#include "platform/xlsx/StreamWorkbook.h"
+#include <QDate>
+#include <stdexcept>
+#include <vector>
+
+namespace printing {
+namespace {
+
+constexpr double kDefaultWidth = 8.43;   // a new worksheet's column width, in characters
+
+// Walks the query forward only, letting the rows go as it passes them, and puts it back to
+// keeping its rows afterwards.
+class ForwardWalk {
+public:
+    explicit ForwardWalk(db::Query& query) : query_(query), was_(query.uniDirectional())
+    {
+        query_.first();
+        query_.setUniDirectional(true);
+    }
+    ~ForwardWalk() { query_.setUniDirectional(was_); }
+
+private:
+    db::Query& query_;
+    bool was_;
+};
+
+QString textOf(const QVariant& value) { return ui::QueryTableModel::displayText(value); }
+
+// A date written alone in the module's short date format.
+bool readDate(const QString& text, QDate& date)
+{
+    date = QDate::fromString(text, db::FormatSettings::shortDateFormat());
+    return date.isValid();
+}
+
+} // namespace
+
+void writeWorkbookTypedByText(db::Query& query, const QString& path, int columns, QWidget* progressParent)
+{
+    if (columns == 0)
+        columns = query.fieldCount();
+    if (columns < 0 || columns > query.fieldCount())
+        throw std::runtime_error(QStringLiteral("A exportação pede %1 colunas, mas a consulta tem %2.")
+                                     .arg(columns)
+                                     .arg(query.fieldCount())
+                                     .toStdString());
+    xlsx::StreamWorkbook book(path);
+    const int sheet = book.addSheet();
+    std::vector<double> widths(size_t(columns), kDefaultWidth);
+    ExportProgress progress(progressParent, QStringLiteral("Exportando planilha"));
+    ForwardWalk walk(query);
+    int row = 1;
+    for (; !query.eof(); query.next(), ++row) {
+        if (row >= xlsx::StreamWorkbook::kMaxRows)
+            throw std::runtime_error(QStringLiteral("A consulta passa de %1 linhas, o limite de uma planilha; "
+                                                    "nada foi gravado.")
+                                         .arg(xlsx::StreamWorkbook::kMaxRows - 1)
+                                         .toStdString());
+        // The titles go with the first row (rows are written in order: all of row 1 first).
+        for (int i = 0; row == 1 && i < columns; ++i) {
+            const QString title = query.fieldDefs()[size_t(i)].name;
+            if (widths[size_t(i)] < title.size())
+                widths[size_t(i)] = title.size() + 3;
+            book.writeText(sheet, 0, i, title);
+        }
+        for (int i = 0; i < columns; ++i) {
+            double& width = widths[size_t(i)];
+            const QVariant value = query.field(i).asVariant();
+            const QString text = textOf(value);
+            if (!value.isNull() && width < text.size())
+                width = text.size() + 10;
+            double number = 0;
+            QDate date;
+            if (db::FormatSettings::textToFloat(text, number))
+                book.writeNumber(sheet, row, i, number);
+            else if (readDate(text, date))
+                book.writeDateTime(sheet, row, i, QDateTime(date, QTime(0, 0)));
+            else
+                book.writeText(sheet, row, i, text);
+        }
+        progress.row(row);
+    }
+    if (row > 1)
+        for (int i = 0; i < columns; ++i)
+            if (widths[size_t(i)] != kDefaultWidth)
+                book.setColumnWidth(sheet, i, widths[size_t(i)]);
+    book.save();
+}
+
+void writeWorkbookTypedByField(db::Query& query, const QString& path, WorkbookComponent& xls,
+                               QWidget* progressParent, int rowsPerSheet)
+{
+    xls.fileName = path;
+    ++xls.sheetCount;
+    xlsx::StreamWorkbook book(path);
+    const int fields = query.fieldCount();
+    std::vector<db::FieldType> types;
+    for (const db::FieldDef& f : query.fieldDefs())
+        types.push_back(f.type);
+    const auto startSheet = [&](int number) {
+        const int sheet = book.addSheet(number == 1 ? QStringLiteral("Relatório")
+                                                    : QStringLiteral("Relatório %1").arg(number));
+        for (int c = 0; c < fields; ++c)
+            book.writeText(sheet, 0, c, query.fieldDefs()[size_t(c)].name);
+        return sheet;
+    };
+    int dataSheets = 1;
+    int sheet = startSheet(dataSheets);
+    ExportProgress progress(progressParent, QStringLiteral("Exportando planilha"));
+    ForwardWalk walk(query);
+    qint64 written = 0;
+    int row = 0;
+    for (; !query.eof(); query.next()) {
+        if (++row == rowsPerSheet) {
+            sheet = startSheet(++dataSheets);
+            row = 1;
+        }
+        for (int c = 0; c < fields; ++c) {
+            const db::Field field = query.field(c);
+            switch (types[size_t(c)]) {
+            case db::FieldType::Float:
+            case db::FieldType::Integer:
+                book.writeNumber(sheet, row, c, field.isNull() ? 0.0 : field.asFloat());
+                break;
+            case db::FieldType::DateTime:
+                book.writeDateTime(sheet, row, c, field.isNull() ? QDateTime() : field.asDateTime());
+                break;
+            default:
+                book.writeText(sheet, row, c, field.isNull() ? QString() : textOf(field.asVariant()));
+            }
+        }
+        progress.row(++written);
+    }
+    for (int i = dataSheets; i < dataSheets + xls.sheetCount - 1; ++i)
+        book.addSheet(QStringLiteral("Sheet%1").arg(i + 1));
+    book.save();
+}
+
+} // namespace printing
