@@ -133,4 +133,19 @@ QIcon chartIcon()
     });
 }
 
+QIcon saveIcon()
+{
+    return drawnIcon([](QPainter& p) {
+        // A diskette: body, label and shutter.
+        p.setPen(QPen(QColor(20, 40, 90), 1.5));
+        p.setBrush(QColor(40, 80, 170));
+        p.drawRoundedRect(QRectF(3, 3, 26, 26), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 4, 16, 10));
+        p.setBrush(QColor(190, 190, 200));
+        p.drawRect(QRectF(10, 20, 12, 9));
+        p.fillRect(QRectF(18, 22, 3, 5), QColor(40, 80, 170));
+    });
+}
+
 } // namespace forms

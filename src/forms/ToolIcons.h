@@ -17,5 +17,6 @@ QIcon viewIcon();
 QIcon findIcon();
 QIcon detailsIcon();
 QIcon chartIcon();
+QIcon saveIcon();
 
 } // namespace forms

@@ -47,6 +47,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     setWindowTitle(QStringLiteral("Exportar"));
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    B_Localiza->setIcon(forms::saveIcon());
     forms::setToolVisible(ToolBar1, b_detalhe, false);
     forms::setToolVisible(ToolBar1, b_imprime, false);
 
