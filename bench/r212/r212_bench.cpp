@@ -1,5 +1,6 @@
 // Report R212 at 1,000, 10,000 and 100,000 rows: to PDF (whole run, generation alone, the PDF
 // device alone on the same pages) and the time until the screen device receives page 1.
+#include "PeakMemory.h"
 #include "SyntheticSamples.h"
 #include "platform/report/Generator.h"
 #include "platform/report/PageSink.h"
@@ -27,21 +28,8 @@ report::GenerationOptions options()
     return o;
 }
 
-// Peak resident memory since the last reset, in megabytes (Linux: VmHWM, reset through
-// clear_refs).
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peakMemoryMb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
+using benchsupport::peakMemoryMb;
+using benchsupport::resetPeakMemory;
 
 QString pdfPath()
 {

@@ -2,7 +2,9 @@
 #include "platform/report/viewer/Viewer.h"
 #include "printing/U_Preview.h"
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -12,10 +14,14 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
+    // One pass of the event loop at a time: a page made per timer tick is seen page by page,
+    // however fast the machine makes them.
     while (!done()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QTest::qWait(5);
+        QCoreApplication::processEvents();
+        if (!done())
+            QThread::msleep(1);
     }
     return true;
 }

@@ -1,89 +1,178 @@
 #include "StreamWorkbook.h"
+#include "ZipWriter.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <array>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
-#include <xlsxwriter.h>
+#include <algorithm>
+#include <unistd.h>
 
 namespace xlsx {
 namespace {
 
 constexpr int kMaxText = 32767;   // the most characters a cell holds
+constexpr int kDateStyle = 1;     // cellXfs entries of styles.xml
+constexpr int kDateTimeStyle = 2;
 
-void check(lxw_error error, const char* what)
+const char* const kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char* const kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Text as XML character data: markup escaped, characters XML cannot carry written as the
+// spreadsheet's own _xHHHH_ escapes.
+void appendEscaped(std::string& out, const QString& text)
 {
-    if (error != LXW_NO_ERROR)
-        throw XlsxError(std::string(what) + ": " + lxw_strerror(error));
+    const QByteArray utf8 = text.toUtf8();
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "_x%04X_", c);
+                out += escape;
+            } else {
+                out += ch;
+            }
+        }
+    }
+}
+
+void appendColumnName(std::string& out, int column)
+{
+    char letters[4];
+    int n = 0;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    while (n > 0)
+        out += letters[--n];
+}
+
+void appendNumber(std::string& out, double value)
+{
+    std::array<char, 32> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+void appendInt(std::string& out, long long value)
+{
+    std::array<char, 24> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+// The day count a spreadsheet keeps for a date and time (1900 date system).
+double serialOf(const QDateTime& value)
+{
+    static const QDate epoch(1899, 12, 30);
+    const QTime t = value.time();
+    return double(epoch.daysTo(value.date())) + (t.msecsSinceStartOfDay() / 86400000.0);
 }
 
 } // namespace
 
 struct StreamWorkbook::Impl {
-    QString path;
-    QString temporary;
-    lxw_workbook* book = nullptr;
-    std::vector<lxw_worksheet*> sheets;
-    lxw_format* date = nullptr;
-    lxw_format* dateTime = nullptr;
+    struct Sheet {
+        QString name;
+        std::FILE* rows = nullptr;   // the sheetData, written as the rows come
+        int row = -1;                // the open row; -1 before the first
+        int column = -1;             // the last column written in the open row
+        std::map<int, double> widths;
+        std::string buffer;          // XML not yet in the file
+    };
 
-    lxw_worksheet* sheet(int index) const
+    QString path;
+    std::vector<Sheet> sheets;
+
+    ~Impl()
+    {
+        for (Sheet& s : sheets)
+            if (s.rows)
+                std::fclose(s.rows);
+    }
+
+    Sheet& sheet(int index)
     {
         if (index < 0 || index >= int(sheets.size()))
             throw XlsxError("no such sheet");
         return sheets[size_t(index)];
     }
 
-    void discard()
+    static void flush(Sheet& s)
     {
-        if (book) {
-            workbook_close(book);   // frees it; writes the temporary file, which then goes
-            book = nullptr;
+        if (!s.buffer.empty() && std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.rows) != s.buffer.size())
+            throw XlsxError(std::string("cannot write a temporary file: ") + std::strerror(errno));
+        s.buffer.clear();
+    }
+
+    // Starts the cell's element in the sheet's buffer, its row opened (rows and cells only go
+    // forward); returns the buffer for the rest of the cell.
+    std::string& open(int index, int row, int column, const char* attributes)
+    {
+        Sheet& s = sheet(index);
+        if (s.buffer.size() > (1u << 20))
+            flush(s);
+        std::string& buffer = s.buffer;
+        if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
+            throw XlsxError("cell outside a worksheet");
+        if (row < s.row || (row == s.row && column <= s.column))
+            throw XlsxError("cells are written row by row, left to right");
+        if (row != s.row) {
+            if (s.row >= 0)
+                buffer += "</row>";
+            buffer += "<row r=\"";
+            appendInt(buffer, row + 1);
+            buffer += "\">";
+            s.row = row;
         }
-        if (!temporary.isEmpty())
-            QFile::remove(temporary);
+        s.column = column;
+        buffer += "<c r=\"";
+        appendColumnName(buffer, column);
+        appendInt(buffer, row + 1);
+        buffer += '"';
+        buffer += attributes;
+        buffer += '>';
+        return buffer;
     }
 };
 
 StreamWorkbook::StreamWorkbook(const QString& path) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    // Written beside the target, so that the final rename never crosses file systems.
     const QFileInfo target(path);
-    QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
-    if (!reserve.open())
-        throw XlsxError(("cannot write in the folder of " + path + ": " + reserve.errorString()).toStdString());
-    reserve.setAutoRemove(false);
-    d->temporary = reserve.fileName();
-    reserve.close();
-
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.use_zip64 = LXW_TRUE;
-    d->book = workbook_new_opt(QFile::encodeName(d->temporary).constData(), &options);
-    if (!d->book) {
-        QFile::remove(d->temporary);
-        throw XlsxError("cannot start a workbook");
-    }
-    d->date = workbook_add_format(d->book);
-    format_set_num_format(d->date, "dd/mm/yyyy");
-    d->dateTime = workbook_add_format(d->book);
-    format_set_num_format(d->dateTime, "dd/mm/yyyy hh:mm:ss");
+    if (!target.absoluteDir().exists())
+        throw XlsxError(("no folder for " + path).toStdString());
 }
 
-StreamWorkbook::~StreamWorkbook()
-{
-    d->discard();
-}
+StreamWorkbook::~StreamWorkbook() = default;
 
 int StreamWorkbook::addSheet(const QString& name)
 {
-    const QByteArray utf8 = name.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(d->book, name.isEmpty() ? nullptr : utf8.constData());
-    if (!sheet)
-        throw XlsxError(("invalid sheet name: " + name).toStdString());
+    Impl::Sheet sheet;
+    sheet.name = name.isEmpty() ? QStringLiteral("Sheet%1").arg(d->sheets.size() + 1) : name;
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    if (sheet.name.size() > 31 || std::any_of(sheet.name.begin(), sheet.name.end(),
+                                              [](QChar c) { return forbidden.contains(c); }))
+        throw XlsxError(("invalid sheet name: " + sheet.name).toStdString());
+    for (const Impl::Sheet& other : d->sheets)
+        if (other.name.compare(sheet.name, Qt::CaseInsensitive) == 0)
+            throw XlsxError(("sheet name used twice: " + sheet.name).toStdString());
+    sheet.rows = std::tmpfile();
+    if (!sheet.rows)
+        throw XlsxError(std::string("cannot make a temporary file: ") + std::strerror(errno));
     d->sheets.push_back(sheet);
     return int(d->sheets.size()) - 1;
 }
@@ -92,50 +181,182 @@ int StreamWorkbook::sheetCount() const { return int(d->sheets.size()); }
 
 void StreamWorkbook::writeText(int sheet, int row, int column, const QString& text)
 {
-    const QByteArray utf8 = (text.size() > kMaxText ? text.left(kMaxText) : text).toUtf8();
-    check(worksheet_write_string(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr),
-          "write text");
+    const QString kept = text.size() > kMaxText ? text.left(kMaxText) : text;
+    if (kept.isEmpty())
+        return;   // an empty text is an empty cell
+    std::string& out = d->open(sheet, row, column, " t=\"inlineStr\"");
+    const bool spaces = kept.front().isSpace() || kept.back().isSpace();
+    out += spaces ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+    appendEscaped(out, kept);
+    out += "</t></is></c>";
 }
 
 void StreamWorkbook::writeNumber(int sheet, int row, int column, double value)
 {
-    check(worksheet_write_number(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr), "write number");
+    if (!std::isfinite(value))
+        throw XlsxError("a spreadsheet cell cannot hold an infinite number");
+    std::string& out = d->open(sheet, row, column, "");
+    out += "<v>";
+    appendNumber(out, value);
+    out += "</v></c>";
 }
 
 void StreamWorkbook::writeDateTime(int sheet, int row, int column, const QDateTime& value)
 {
-    if (!value.isValid()) {   // the zero date
-        check(worksheet_write_number(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), 0, d->date), "write date");
-        return;
-    }
-    const QTime t = value.time();
-    lxw_datetime dt{value.date().year(), value.date().month(), value.date().day(), t.hour(), t.minute(),
-                    t.second() + t.msec() / 1000.0};
-    lxw_format* format = t == QTime(0, 0) ? d->date : d->dateTime;
-    check(worksheet_write_datetime(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), &dt, format), "write date");
+    const bool withTime = value.isValid() && value.time() != QTime(0, 0);
+    std::string& out = d->open(sheet, row, column, withTime ? " s=\"2\"" : " s=\"1\"");
+    out += "<v>";
+    appendNumber(out, value.isValid() ? serialOf(value) : 0.0);   // invalid: the zero date
+    out += "</v></c>";
+    static_assert(kDateStyle == 1 && kDateTimeStyle == 2);
 }
 
 void StreamWorkbook::setColumnWidth(int sheet, int column, double width)
 {
-    check(worksheet_set_column(d->sheet(sheet), lxw_col_t(column), lxw_col_t(column), width, nullptr), "column width");
+    if (column < 0 || column >= kMaxColumns)
+        throw XlsxError("column outside a worksheet");
+    d->sheet(sheet).widths[column] = width;
 }
 
 void StreamWorkbook::save()
 {
-    lxw_workbook* book = d->book;
-    d->book = nullptr;
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
-        QFile::remove(d->temporary);
-        check(closed, "save");
+    // Written beside the target and renamed over it in one step: readers see the old file or
+    // the new one, and a failure leaves the old one.
+    const QFileInfo target(d->path);
+    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
+    if (!temporary.open())
+        throw XlsxError(("cannot write in the folder of " + d->path + ": " + temporary.errorString()).toStdString());
+    std::FILE* file = fdopen(dup(temporary.handle()), "w+b");
+    if (!file)
+        throw XlsxError(std::string("cannot write the workbook: ") + std::strerror(errno));
+    struct Close {
+        std::FILE* f;
+        ~Close() { std::fclose(f); }
+    } close{file};
+
+    ZipWriter zip(file);
+    std::string part;
+    const auto add = [&](const QString& name, const std::string& text) {
+        zip.begin(name);
+        zip.write(text.data(), text.size());
+        zip.end();
+    };
+
+    const size_t count = d->sheets.size();
+    part = kXmlHead;
+    part += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/xl/workbook.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+            "<Override PartName=\"/xl/styles.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    for (size_t i = 0; i < count; ++i) {
+        part += "<Override PartName=\"/xl/worksheets/sheet";
+        appendInt(part, static_cast<long long>(i + 1));
+        part += ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     }
-    // rename() replaces the target in one step: readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->path).constData()) != 0) {
-        const std::string why = std::strerror(errno);
-        QFile::remove(d->temporary);
-        throw XlsxError("cannot write " + d->path.toStdString() + ": " + why);
+    part += "</Types>";
+    add(QStringLiteral("[Content_Types].xml"), part);
+
+    part = kXmlHead;
+    part += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Target=\"xl/workbook.xml\"/></Relationships>";
+    add(QStringLiteral("_rels/.rels"), part);
+
+    part = kXmlHead;
+    part += std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\"><sheets>";
+    for (size_t i = 0; i < count; ++i) {
+        part += "<sheet name=\"";
+        appendEscaped(part, d->sheets[i].name);
+        part += "\" sheetId=\"";
+        appendInt(part, static_cast<long long>(i + 1));
+        part += "\" r:id=\"rId";
+        appendInt(part, static_cast<long long>(i + 1));
+        part += "\"/>";
     }
-    d->temporary.clear();
+    part += "</sheets></workbook>";
+    add(QStringLiteral("xl/workbook.xml"), part);
+
+    part = kXmlHead;
+    part += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (size_t i = 0; i <= count; ++i) {
+        part += "<Relationship Id=\"rId";
+        appendInt(part, static_cast<long long>(i + 1));
+        if (i < count) {
+            part += "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                    "Target=\"worksheets/sheet";
+            appendInt(part, static_cast<long long>(i + 1));
+            part += ".xml\"/>";
+        } else {
+            part += "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                    "Target=\"styles.xml\"/>";
+        }
+    }
+    part += "</Relationships>";
+    add(QStringLiteral("xl/_rels/workbook.xml.rels"), part);
+
+    part = kXmlHead;
+    part += std::string("<styleSheet xmlns=\"") + kMainNs + "\">"
+            "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+            "<numFmt numFmtId=\"165\" formatCode=\"dd/mm/yyyy hh:mm:ss\"/></numFmts>"
+            "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+            "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+            "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+            "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+            "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+            "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+            "</styleSheet>";
+    add(QStringLiteral("xl/styles.xml"), part);
+
+    std::vector<char> chunk(1 << 20);
+    for (size_t i = 0; i < count; ++i) {
+        Impl::Sheet& s = d->sheets[i];
+        if (s.row >= 0)
+            s.buffer += "</row>";
+        Impl::flush(s);
+        part = kXmlHead;
+        part += std::string("<worksheet xmlns=\"") + kMainNs + "\">";
+        if (!s.widths.empty()) {
+            part += "<cols>";
+            for (const auto& [column, width] : s.widths) {
+                // Stored as the application stores it: characters of the default font plus padding.
+                const double stored = std::trunc((width * 7 + 5) / 7 * 256) / 256;
+                part += "<col min=\"";
+                appendInt(part, column + 1);
+                part += "\" max=\"";
+                appendInt(part, column + 1);
+                part += "\" width=\"";
+                appendNumber(part, stored);
+                part += "\" customWidth=\"1\"/>";
+            }
+            part += "</cols>";
+        }
+        part += s.row >= 0 ? "<sheetData>" : "<sheetData/>";
+        zip.begin(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1));
+        zip.write(part.data(), part.size());
+        std::rewind(s.rows);
+        for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), s.rows)) > 0;)
+            zip.write(chunk.data(), n);
+        if (std::ferror(s.rows))
+            throw XlsxError("cannot read back a temporary file");
+        const char* close = s.row >= 0 ? "</sheetData></worksheet>" : "</worksheet>";
+        zip.write(close, std::strlen(close));
+        zip.end();
+    }
+    zip.finish();
+    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0)
+        throw XlsxError(std::string("cannot write the workbook: ") + std::strerror(errno));
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                             | QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(d->path).constData()) != 0)
+        throw XlsxError("cannot write " + d->path.toStdString() + ": " + std::strerror(errno));
+    temporary.setAutoRemove(false);
 }
 
 } // namespace xlsx
