@@ -1,6 +1,7 @@
 // The spreadsheet export of the export dialog over a long query: cells written a second and the
 // process's peak memory, for 100,000 and 1,000,000 rows of ten columns (numbers, texts, dates)
 // from the embedded database. The memory must not grow with the rows.
+#include "BenchDatabase.h"
 #include "PeakMemory.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -13,32 +14,16 @@
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir dir;
-    db::Database database{QStringLiteral("Data_Base")};
-
+struct Fixture : benchsupport::BenchDatabase {
     Fixture()
     {
-        database.setParams({QStringLiteral("SERVER NAME=") + dir.path(), QStringLiteral("USER NAME=bench"),
-                            QStringLiteral("PASSWORD=x")});
-        run(QStringLiteral("create table digito (d number)"));
-        for (int d = 0; d < 10; ++d)
-            run(QStringLiteral("insert into digito values (%1)").arg(d));
         run(QStringLiteral(
             "create table etiqueta (n number, lote varchar2(20), produto varchar2(40), peso_liquido number, "
             "peso_bruto number, caixa number, criada date, coletada date, usuario varchar2(20), situacao varchar2(1))"));
         run(QStringLiteral(
             "insert into etiqueta select n, 'L' || (n / 1000), 'Produto ' || (n - (n / 500) * 500), n * 0.125, "
-            "n * 0.13, n / 40, to_date('01/01/2026', 'dd/mm/yyyy') + n / 86400, null, 'operador', 'A' "
-            "from (select a.d * 100000 + b.d * 10000 + c.d * 1000 + e.d * 100 + f.d * 10 + g.d + 1 n "
-            "from digito a, digito b, digito c, digito e, digito f, digito g)"));
-    }
-
-    static void run(const QString& sql)
-    {
-        db::Query q;
-        q.setText(sql);
-        q.execute();
+            "n * 0.13, n / 40, to_date('01/01/2026', 'dd/mm/yyyy') + n / 86400, null, 'operador', 'A' from (")
+            + millionNumbers() + QLatin1Char(')'));
     }
 };
 

@@ -1,6 +1,7 @@
 // The word search dialogs over a long list: time until the first rows can be shown, 100 rows
 // against 1,000,000 (rows are read on demand, so the two should cost the same), and ticking
 // every row of 100,000 in the report search dialog.
+#include "BenchDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
@@ -18,31 +19,14 @@
 namespace {
 
 // A folder holding tables of 100 and 1,000,000 rows, made once per process.
-struct Fixture {
-    QTemporaryDir dir;
-    db::Database database{QStringLiteral("Data_Base")};
-
+struct Fixture : benchsupport::BenchDatabase {
     Fixture()
     {
-        database.setParams({QStringLiteral("SERVER NAME=") + dir.path(), QStringLiteral("USER NAME=bench"),
-                            QStringLiteral("PASSWORD=x")});
-        run(QStringLiteral("create table digito (d number)"));
-        for (int d = 0; d < 10; ++d)
-            run(QStringLiteral("insert into digito values (%1)").arg(d));
         run(QStringLiteral("create table linhas (codigo number, descricao varchar2(40), peso number)"));
-        run(QStringLiteral(
-            "insert into linhas select n, 'Produto ' || n, n * 0.125 from (select a.d * 100000 + b.d * 10000 "
-            "+ c.d * 1000 + e.d * 100 + f.d * 10 + g.d + 1 n from digito a, digito b, digito c, digito e, "
-            "digito f, digito g)"));
+        run(QStringLiteral("insert into linhas select n, 'Produto ' || n, n * 0.125 from (") + millionNumbers()
+            + QLatin1Char(')'));
         run(QStringLiteral("create table poucas as select * from linhas where codigo <= 100"));
         run(QStringLiteral("create table cem_mil as select * from linhas where codigo <= 100000"));
-    }
-
-    static void run(const QString& sql)
-    {
-        db::Query q;
-        q.setText(sql);
-        q.execute();
     }
 };
 
