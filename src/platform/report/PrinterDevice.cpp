@@ -42,6 +42,11 @@ bool PrinterDevice::print(const std::vector<PagePtr>& pages, const PrintOptions&
     const int count = static_cast<int>(pages.size());
 
     QPrinter printer(QPrinter::HighResolution);
+    if (!options.printerName.isEmpty()) {
+        printer.setPrinterName(options.printerName);
+        if (!printer.isValid())
+            throw ReportError(QStringLiteral("Impressora não encontrada: \"%1\".").arg(options.printerName));
+    }
     printer.setDocName(options.documentName);
     printer.setPageLayout(pageLayoutOf(*pages.front(), options.margins));
     printer.setFromTo(0, 0);

@@ -13,6 +13,7 @@ struct PrintOptions {
     bool allowPrintToFile = false;
     QString documentName;
     QMarginsF margins;   // the template's, in millimetres
+    QString printerName; // empty: the default printer
 };
 
 // Asks the user where and what to print: may change the printer, the page range, the copies or

@@ -23,7 +23,7 @@ std::unique_ptr<Generator> Report::createGenerator()
 bool Report::printPages(const std::vector<PagePtr>& pages)
 {
     return PrinterDevice::print(pages, PrintOptions{showPrintDialog_, allowPrintToFile_, layout_.documentName,
-                                                    layout_.page.margins});
+                                                    layout_.page.margins, printerName_});
 }
 
 bool Report::print()

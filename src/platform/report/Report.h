@@ -38,6 +38,9 @@ public:
     void setShowPrintDialog(bool on) { showPrintDialog_ = on; }
     bool allowPrintToFile() const { return allowPrintToFile_; }
     void setAllowPrintToFile(bool on) { allowPrintToFile_ = on; }
+    // The printer the "printer" device uses; empty for the default one.
+    const QString& printerName() const { return printerName_; }
+    void setPrinterName(const QString& name) { printerName_ = name; }
 
     // The viewer that the "Screen" device hands pages to (not owned).
     void setScreen(PageSink* sink) { screen_ = sink; }
@@ -68,6 +71,7 @@ private:
     QString textFileName_;
     bool showPrintDialog_ = true;
     bool allowPrintToFile_ = false;
+    QString printerName_;
     PageSink* screen_ = nullptr;
     std::optional<FormatSettings> formats_;
     std::unique_ptr<ScreenJob> screenJob_;

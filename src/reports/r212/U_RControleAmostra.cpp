@@ -1,4 +1,5 @@
 #include "U_RControleAmostra.h"
+#include "FilterChecks.h"
 #include "forms/NumEdit.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/DialogTypes.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString kAllOrders = QStringLiteral("<Todas>");
 const QString kAllProducts = QStringLiteral("<Todos>");
-
-// An order number as the statements take it: a plain whole number, no grouping, no decimals.
-QString wholeNumber(double value)
-{
-    return QString::number(static_cast<qlonglong>(value));
-}
 
 QIcon searchIcon()
 {
@@ -205,19 +200,7 @@ void TF_RControleAmostra::buildControls()
     setTabOrder(edtProduto, rdbSorteadas);
     setTabOrder(rdbSorteadas, rdbSorteadasSemColeta);
 
-    Q_Linha.setText(QStringLiteral("select /*PRG#8425*/ *\n"
-                                   " from(\n"
-                                   "select l.id_linha_producao,\n"
-                                   "       l.codigo_empresa,\n"
-                                   "       l.descricao descricao,\n"
-                                   "       decode(l.codigo_empresa, ZEPRA.PKG_ZEPRA.Get_Empresa, 1, 2) campo_ordem\n"
-                                   "from zepra_pcp.linha_producao l,\n"
-                                   "     zepra_fis.empresa e\n"
-                                   "where l.codigo_empresa = e.codigo_empresa\n"
-                                   "  AND l.Ativa=1\n"
-                                   "  and l.tipo_processo = 'D'\n"
-                                   "  AND ZEPRA.PERMISSAO_EMPRESA( e.codigo_empresa) = 1\n"
-                                   ")order by campo_ordem, descricao"));
+    Q_Linha.setText(r212::productionLineStatement());
 }
 
 void TF_RControleAmostra::fillLineBox()
@@ -241,13 +224,6 @@ double TF_RControleAmostra::linhaSelecionada() const
     if (!Q_Linha.isOpen() || Q_Linha.isEmpty())
         return 0;
     return Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat();
-}
-
-QString TF_RControleAmostra::quotedDate(const QDateEdit* edit) const
-{
-    QString text = db::FormatSettings::dateToText(edit->date());
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
 void TF_RControleAmostra::FormShow()
@@ -277,16 +253,13 @@ void TF_RControleAmostra::edtOrdemProducaoExit()
         txtOrdemProducao->setText(kAllOrders);
         return;
     }
-    const QString condition = QStringLiteral("data_programacao  between ") + quotedDate(edtDataInicial)
-                              + QStringLiteral("  and ") + quotedDate(edtDataFinal)
-                              + QStringLiteral("  and id_linha_producao = ") + wholeNumber(linhaSelecionada());
-    const QVariant found = BuscaValor(QStringLiteral("ZEPRA_PCP.TABELA_PCP"), QStringLiteral("DESCRICAO"),
-                                      QStringLiteral("ID_TABELA_PCP"), condition, edtOrdemProducao->value());
+    const QVariant found = r212::productionOrderDescription(edtOrdemProducao->value(), edtDataInicial->date(),
+                                                            edtDataFinal->date(), linhaSelecionada());
     if (!found.isNull()) {
         txtOrdemProducao->setText(found.toString());
         return;
     }
-    ui::messages().message(ui::MessageType::Error, QStringLiteral("Ordem Produção não cadastrada no Sistema!"));
+    ui::messages().message(ui::MessageType::Error, r212::kProductionOrderNotFound);
     edtOrdemProducao->setFocus();
     edtOrdemProducao->setValue(0);
     txtOrdemProducao->setText(kAllOrders);
@@ -298,21 +271,13 @@ void TF_RControleAmostra::edtOrdemVendaExit()
         txtOrdemVenda->setText(kAllOrders);
         return;
     }
-    const QString order = wholeNumber(edtOrdemProducao->value());
-    const QString condition = QStringLiteral("IT.ID_ORDEM_VENDA = OV.ID_ORDEM_VENDA AND IT.ID_TABELA_PCP = T.ID_TABELA_PCP"
-                                             " AND T.ID_TABELA_PCP = DECODE(%1, 0, T.ID_TABELA_PCP, %1)"
-                                             " AND t.id_linha_producao = %2"
-                                             " AND t.data_programacao between %3 and %4")
-                                  .arg(order, wholeNumber(linhaSelecionada()), quotedDate(edtDataInicial),
-                                       quotedDate(edtDataFinal));
-    const QVariant found = BuscaValor(QStringLiteral("ZEPRA_VEN.ORDEM_VENDA OV , ZEPRA_PCP.TABELA_PCP T , ZEPRA_PCP.ITEM_TABELA_PCP IT "),
-                                      QStringLiteral("OV.DESCRICAO"), QStringLiteral("OV.ID_ORDEM_VENDA"), condition,
-                                      edtOrdemVenda->value());
+    const QVariant found = r212::salesOrderDescription(edtOrdemVenda->value(), edtOrdemProducao->value(),
+                                                       edtDataInicial->date(), edtDataFinal->date(), linhaSelecionada());
     if (!found.isNull()) {
         txtOrdemVenda->setText(found.toString());
         return;
     }
-    ui::messages().message(ui::MessageType::Error, QStringLiteral("Ordem Venda não localizada no Sistema!"));
+    ui::messages().message(ui::MessageType::Error, r212::kSalesOrderNotFound);
     edtOrdemVenda->setFocus();
     edtOrdemVenda->setValue(0);
     txtOrdemVenda->setText(kAllOrders);
@@ -325,13 +290,12 @@ void TF_RControleAmostra::edtProdutoExit()
         txtProduto->setText(kAllProducts);
         return;
     }
-    const QVariant found = BuscaValor(QStringLiteral("ZEPRA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
-                                      QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("utiliza_pre_pesagem = 1 "), code);
+    const QVariant found = r212::productDescription(code);
     if (!found.isNull()) {
         txtProduto->setText(found.toString());
         return;
     }
-    ui::messages().message(ui::MessageType::Error, QStringLiteral("Produto não cadastrado no Sistema!"));
+    ui::messages().message(ui::MessageType::Error, r212::kProductNotFound);
     edtProduto->setText(QStringLiteral("0"));
     txtProduto->setText(kAllProducts);
 }
@@ -346,7 +310,7 @@ void TF_RControleAmostra::btnOrdemProducaoClick()
                                        " where t.data_programacao between %1 and %2\n"
                                        "   and t.id_linha_producao = %3\n"
                                        " order by \"Data Programação\" desc")
-                            .arg(quotedDate(edtDataInicial), quotedDate(edtDataFinal), wholeNumber(linhaSelecionada()));
+                            .arg(r212::quotedDate(edtDataInicial->date()), r212::quotedDate(edtDataFinal->date()), r212::wholeNumber(linhaSelecionada()));
     const QVariant result = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
     if (result.isNull())
         return;
@@ -357,7 +321,7 @@ void TF_RControleAmostra::btnOrdemProducaoClick()
 void TF_RControleAmostra::btnOrdemVendaClick()
 {
     edtProduto->setFocus();
-    const QString order = wholeNumber(edtOrdemProducao->value());
+    const QString order = r212::wholeNumber(edtOrdemProducao->value());
     const QString sql = QStringLiteral("select distinct ov.id_ordem_venda \"Código\",\n"
                                        "       ov.descricao \"Descrição\"\n"
                                        "  from zepra_ven.ordem_venda ov,\n"
@@ -369,8 +333,8 @@ void TF_RControleAmostra::btnOrdemVendaClick()
                                        "   and t.id_linha_producao = %2\n"
                                        "   and t.data_programacao between %3 and %4\n"
                                        " order by ov.descricao")
-                            .arg(order, wholeNumber(linhaSelecionada()), quotedDate(edtDataInicial),
-                                 quotedDate(edtDataFinal));
+                            .arg(order, r212::wholeNumber(linhaSelecionada()), r212::quotedDate(edtDataInicial->date()),
+                                 r212::quotedDate(edtDataFinal->date()));
     const QVariant result = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
     if (result.isNull())
         return;

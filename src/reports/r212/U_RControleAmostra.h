@@ -58,7 +58,6 @@ private:
     void buildControls();
     void fillLineBox();
     void lineChosen(int index);
-    QString quotedDate(const QDateEdit* edit) const;
 };
 
 extern TF_RControleAmostra* F_RControleAmostra;

@@ -1,0 +1,308 @@
+#include "ReportCommand.h"
+#include "host/HostSession.h"
+#include "platform/config/DeploymentSettings.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/report/PdfDevice.h"
+#include "platform/report/ReportError.h"
+#include "platform/xlsx/StreamWorkbook.h"
+#include "printing/SpreadsheetExport.h"
+#include "reports/r212/FilterChecks.h"
+#include "reports/r212/R212Report.h"
+#include "server/DatabaseFolder.h"
+#include "server/SuiteServer.h"
+#include "session/U_ZEPRA.h"
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+#include <stdexcept>
+
+namespace cli {
+namespace {
+
+// A failure with the exit code it ends the command with.
+struct Stop {
+    ExitCode code;
+    QString message;
+};
+
+struct Options {
+    QString settingsFile;
+    QString databaseFolder;
+    int company = 1;
+    int line = 0;
+    std::optional<QDate> from, to;
+    double productionOrder = 0;
+    double salesOrder = 0;
+    QString product = QStringLiteral("0");
+    bool uncollected = false;
+    QString pdf, xlsx;
+    bool print = false;
+    QString printer;
+};
+
+QDate parseDay(const QString& option, const QString& text)
+{
+    for (const char* format : {"dd/MM/yyyy", "yyyy-MM-dd"}) {
+        const QDate day = QDate::fromString(text, QLatin1String(format));
+        if (day.isValid())
+            return day;
+    }
+    throw Stop{BadOption, QStringLiteral("--%1: \"%2\" não é uma data (dd/mm/aaaa ou aaaa-mm-dd).").arg(option, text)};
+}
+
+double parseWhole(const QString& option, const QString& text, bool zeroAllowed)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < 0 || (!zeroAllowed && value == 0))
+        throw Stop{BadOption, QStringLiteral("--%1: \"%2\" não é um número válido.").arg(option, text)};
+    return double(value);
+}
+
+Options parse(const QStringList& arguments)
+{
+    Options o;
+    bool lineGiven = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString name = arguments[i];
+        if (!name.startsWith(QLatin1String("--")))
+            throw Stop{BadOption, QStringLiteral("Argumento inesperado: \"%1\".").arg(name)};
+        name = name.mid(2);
+        QString value;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool inlineValue = equals >= 0;
+        if (inlineValue) {
+            value = name.mid(equals + 1);
+            name = name.left(equals);
+        }
+        const auto takeValue = [&]() {
+            if (inlineValue)
+                return value;
+            if (i + 1 >= arguments.size())
+                throw Stop{BadOption, QStringLiteral("--%1 pede um valor.").arg(name)};
+            return arguments[++i];
+        };
+        const auto noValue = [&] {
+            if (inlineValue)
+                throw Stop{BadOption, QStringLiteral("--%1 não leva valor.").arg(name)};
+        };
+        if (name == QLatin1String("line")) {
+            o.line = int(parseWhole(name, takeValue(), false));
+            lineGiven = true;
+        } else if (name == QLatin1String("from")) {
+            o.from = parseDay(name, takeValue());
+        } else if (name == QLatin1String("to")) {
+            o.to = parseDay(name, takeValue());
+        } else if (name == QLatin1String("production-order")) {
+            o.productionOrder = parseWhole(name, takeValue(), true);
+        } else if (name == QLatin1String("sales-order")) {
+            o.salesOrder = parseWhole(name, takeValue(), true);
+        } else if (name == QLatin1String("product")) {
+            o.product = takeValue().trimmed();
+            if (o.product.isEmpty())
+                o.product = QStringLiteral("0");
+        } else if (name == QLatin1String("uncollected")) {
+            noValue();
+            o.uncollected = true;
+        } else if (name == QLatin1String("settings")) {
+            o.settingsFile = takeValue();
+        } else if (name == QLatin1String("db")) {
+            o.databaseFolder = takeValue();
+        } else if (name == QLatin1String("company")) {
+            o.company = int(parseWhole(name, takeValue(), true));
+        } else if (name == QLatin1String("pdf")) {
+            o.pdf = takeValue();
+        } else if (name == QLatin1String("xlsx")) {
+            o.xlsx = takeValue();
+        } else if (name == QLatin1String("print")) {
+            noValue();
+            o.print = true;
+        } else if (name == QLatin1String("printer")) {
+            o.printer = takeValue();
+            o.print = true;
+        } else {
+            throw Stop{BadOption, QStringLiteral("Opção desconhecida: --%1 (veja --help).").arg(name)};
+        }
+    }
+    if (!lineGiven)
+        throw Stop{BadOption, QStringLiteral("Falta --line: a linha de produção do relatório.")};
+    if (o.pdf.isEmpty() && o.xlsx.isEmpty() && !o.print)
+        throw Stop{BadOption, QStringLiteral("Nada a fazer: informe --pdf, --xlsx ou --print.")};
+    return o;
+}
+
+// An output file must land in a folder that exists and takes files, checked before any work.
+void checkWritable(const QString& option, const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        throw Stop{CannotWrite, QStringLiteral("--%1: não é possível gravar em \"%2\": a pasta não existe ou não aceita "
+                                               "arquivos.")
+                                    .arg(option, file.absolutePath())};
+    if (file.isDir())
+        throw Stop{CannotWrite, QStringLiteral("--%1: \"%2\" é uma pasta.").arg(option, path)};
+}
+
+config::DeploymentSettings settingsFor(const Options& o)
+{
+    QString file = o.settingsFile.isEmpty() ? qEnvironmentVariable("ZEPRA_SETTINGS") : o.settingsFile;
+    if (!file.isEmpty() && !QFileInfo(file).isFile())
+        throw Stop{BadOption, QStringLiteral("Arquivo de configuração não encontrado: \"%1\".").arg(file)};
+    config::DeploymentSettings settings = config::DeploymentSettings::load(file);
+    if (!o.databaseFolder.isEmpty())
+        settings.server = o.databaseFolder;
+    if (settings.server.isEmpty())
+        throw Stop{BadOption, QStringLiteral("Sem banco de dados: informe --db ou o servidor na configuração.")};
+    if (!server::hasSchemaFiles(settings.server))
+        throw Stop{DatabaseError, QStringLiteral("Banco de dados não encontrado em \"%1\".").arg(settings.server)};
+    return settings;
+}
+
+// The line as the window lists it, or not registered.
+void checkLine(double line)
+{
+    db::Query lines;
+    lines.setText(r212::productionLineStatement());
+    lines.open();
+    lines.fetchAll();
+    const int id = lines.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
+    for (int row = 0; row < lines.fetchedCount(); ++row)
+        if (lines.value(row, id).toDouble() == line)
+            return;
+    throw Stop{NotRegistered, QStringLiteral("Linha Produção não cadastrada no Sistema!")};
+}
+
+void checkFilters(const r212::ReportParameters& v)
+{
+    checkLine(v.idLinhaProducao);
+    if (v.idTabelaPcp != 0
+        && r212::productionOrderDescription(v.idTabelaPcp, v.dataInicial, v.dataFinal, v.idLinhaProducao).isNull())
+        throw Stop{NotRegistered, r212::kProductionOrderNotFound};
+    if (v.idOrdemVenda != 0
+        && r212::salesOrderDescription(v.idOrdemVenda, v.idTabelaPcp, v.dataInicial, v.dataFinal, v.idLinhaProducao)
+               .isNull())
+        throw Stop{NotRegistered, r212::kSalesOrderNotFound};
+    if (v.codigoProduto != QLatin1String("0") && r212::productDescription(v.codigoProduto).isNull())
+        throw Stop{NotRegistered, r212::kProductNotFound};
+}
+
+void run(const Options& o, QTextStream& err, bool progress)
+{
+    if (!o.pdf.isEmpty())
+        checkWritable(QStringLiteral("pdf"), o.pdf);
+    if (!o.xlsx.isEmpty())
+        checkWritable(QStringLiteral("xlsx"), o.xlsx);
+    const config::DeploymentSettings settings = settingsFor(o);
+
+    server::registerSuiteServer();
+    host::HostSession session(settings, {o.company, 1});
+    db::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.adopt(session.handle());
+    struct Release {
+        db::Database& database;
+        ~Release() { database.release(); }
+    } release{dataBase};
+
+    r212::ReportParameters values;
+    const QDate today = DataServidor().date();
+    values.dataInicial = o.from.value_or(today);
+    values.dataFinal = o.to.value_or(today);
+    values.idLinhaProducao = o.line;
+    values.idTabelaPcp = o.productionOrder;
+    values.idOrdemVenda = o.salesOrder;
+    values.codigoProduto = o.product;
+    values.semApontamentoColeta = o.uncollected;
+    checkFilters(values);
+
+    r212::R212Report report;
+    bool logoFetched = false;
+    report.beforePrint = [&](r212::R212Report& r) {
+        if (logoFetched)
+            return;
+        logoFetched = true;
+        r.setLogo(LogotipoEmpresa());
+    };
+
+    if (!o.xlsx.isEmpty()) {
+        report.open(values);
+        printing::WorkbookComponent workbook;
+        printing::writeWorkbookTypedByField(report.Q_Relatorio, o.xlsx, workbook, nullptr);
+        report.Q_Relatorio.close();
+    }
+    if (o.pdf.isEmpty() && !o.print)
+        return;
+
+    report.open(values);
+    report.tickSampleBoxes(!o.uncollected, o.uncollected);
+    auto generator = report.ppRelatorio.createGenerator();
+    int pages = 0;
+    while (generator->step())
+        if (progress)
+            err << "\rGerando página " << ++pages << Qt::flush;
+    if (progress)
+        err << "\r" << QString(30, QLatin1Char(' ')) << "\r" << Qt::flush;
+    report.Q_Relatorio.close();
+    if (!o.pdf.isEmpty())
+        report::PdfDevice::write(generator->pages(), o.pdf, report.ppRelatorio.layout().documentName);
+    if (o.print) {
+        report.ppRelatorio.setShowPrintDialog(false);
+        report.ppRelatorio.setPrinterName(o.printer);
+        report.ppRelatorio.printPages(generator->pages());
+    }
+}
+
+} // namespace
+
+QString reportCommandHelp()
+{
+    return QStringLiteral(
+        "Uso: zepra-report --line N [filtros] (--pdf ARQUIVO | --xlsx ARQUIVO | --print) [conexão]\n"
+        "Gera o relatório R212 (Controle de Amostras Produção) sem janela.\n"
+        "\n"
+        "Filtros:\n"
+        "  --line N               linha de produção (obrigatória)\n"
+        "  --from DATA, --to DATA dias de produção, dd/mm/aaaa ou aaaa-mm-dd (padrão: o dia do servidor)\n"
+        "  --production-order N   ordem de produção (0: todas)\n"
+        "  --sales-order N        ordem de venda (0: todas)\n"
+        "  --product CÓDIGO       produto (0: todos)\n"
+        "  --uncollected          só amostras sem apontamento de coleta\n"
+        "Saídas (gravadas por inteiro ou não gravadas):\n"
+        "  --pdf ARQUIVO          o relatório em PDF\n"
+        "  --xlsx ARQUIVO         as linhas do relatório em planilha\n"
+        "  --print, --printer NOME  imprime na impressora padrão ou na indicada\n"
+        "Conexão:\n"
+        "  --settings ARQUIVO     configuração (padrão: ZEPRA_SETTINGS ou o ambiente)\n"
+        "  --db PASTA             pasta do banco de dados embutido\n"
+        "  --company N            empresa da sessão (padrão: 1)\n"
+        "\n"
+        "Saída: 0 feito; 2 opção inválida ou configuração ausente; 3 valor de filtro não cadastrado;\n"
+        "4 erro do banco de dados; 5 arquivo que não pode ser gravado; 1 outra falha.\n");
+}
+
+int runReportCommand(const QStringList& arguments, QTextStream& err, bool progressToTerminal)
+{
+    try {
+        run(parse(arguments), err, progressToTerminal);
+        return Done;
+    } catch (const Stop& stop) {
+        err << "zepra-report: " << stop.message << Qt::endl;
+        return stop.code;
+    } catch (const db::DbError& e) {
+        err << "zepra-report: " << e.message() << Qt::endl;
+        return DatabaseError;
+    } catch (const xlsx::XlsxError& e) {
+        err << "zepra-report: " << QString::fromUtf8(e.what()) << Qt::endl;
+        return CannotWrite;
+    } catch (const report::ReportError& e) {
+        err << "zepra-report: " << e.message() << Qt::endl;
+        return CannotWrite;
+    } catch (const std::exception& e) {
+        err << "zepra-report: " << QString::fromUtf8(e.what()) << Qt::endl;
+        return Failed;
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,176 @@
+// zepra-report run as a scheduled job runs it: a separate process over the test plant's
+// database, its exit code, its standard error and the files it leaves.
+#include "host/HostSession.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "reports/r212/R212Report.h"
+#include "session/U_ZEPRA.h"
+#include "support/PdfText.h"
+#include "support/SuiteDatabase.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Outcome zepraReport(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZEPRA_REPORT_PATH), arguments);
+    Outcome run;
+    if (!p.waitForFinished(120000))
+        return run;
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+// The printed text with the printing time blanked, which two runs never share.
+QString withoutClock(QString text)
+{
+    static const QRegularExpression clock(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    return text.replace(clock, QStringLiteral("<emissão>"));
+}
+
+class ReportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        suite = &testsupport::SuiteDatabase::instance();
+        suite->exportToEnvironment();   // the program logs in from the environment, as a job would
+        ASSERT_TRUE(out.isValid());
+        host = std::make_unique<host::HostSession>(suite->settings(), host::HostSession::Options{1, 1});
+        dataBase.adopt(host->handle());
+
+        // The line with the most samples and the production days that hold them.
+        db::Query q;
+        q.setText(QStringLiteral(
+            "select t.id_linha_producao, min(t.data_programacao), max(t.data_programacao), count(*) n"
+            "  from zepra_pcp.pre_etiqueta p, zepra_pcp.tabela_pcp t, zepra_pcp.linha_producao l"
+            " where t.id_tabela_pcp = p.id_tabela_pcp and l.id_linha_producao = t.id_linha_producao"
+            "   and p.amostra = 'S' and l.ativa = 1 and l.tipo_processo = 'D' and l.codigo_empresa = 1"
+            " group by t.id_linha_producao order by n desc"));
+        q.open();
+        ASSERT_FALSE(q.eof()) << "the test plant has no samples";
+        line = q.field(0).asInteger();
+        to = q.field(2).asDateTime().date();
+        from = std::max(q.field(1).asDateTime().date(), to.addDays(-6));
+    }
+
+    void TearDown() override { dataBase.release(); }
+
+    QStringList filters() const
+    {
+        return {QStringLiteral("--line"), QString::number(line), QStringLiteral("--from"),
+                from.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--to"), to.toString(Qt::ISODate)};
+    }
+
+    QString file(const QString& name) const { return QDir(out.path()).filePath(name); }
+
+    const testsupport::SuiteDatabase* suite = nullptr;
+    QTemporaryDir out;
+    std::unique_ptr<host::HostSession> host;
+    db::Database dataBase{QStringLiteral("Data_Base")};
+    int line = 0;
+    QDate from, to;
+};
+
+TEST_F(ReportCommandTest, ThePdfCarriesTheSameLabelsAndTotalsAsTheWindowsReport)
+{
+    const QString pdf = file(QStringLiteral("amostras.pdf"));
+    const Outcome run = zepraReport(filters() << QStringLiteral("--pdf") << pdf);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+
+    // The window's way: the same values bound to the same report, sent to the PDF device.
+    r212::R212Report window;
+    window.beforePrint = [](r212::R212Report& r) { r.setLogo(LogotipoEmpresa()); };
+    r212::ReportParameters values;
+    values.dataInicial = from;
+    values.dataFinal = to;
+    values.idLinhaProducao = line;
+    const QString expected = file(QStringLiteral("janela.pdf"));
+    window.run(values, {QStringLiteral("PDFFile"), nullptr, expected, false});
+
+    const QString printed = testsupport::pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("TOTAL"))) << printed.left(400).toStdString();
+    EXPECT_EQ(withoutClock(printed), withoutClock(testsupport::pdfText(expected)));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+}
+
+TEST_F(ReportCommandTest, TheWorkbookHoldsTheReportsRowsUnderTheirTitles)
+{
+    const QString xlsx = file(QStringLiteral("amostras.xlsx"));
+    const Outcome run = zepraReport(filters() << QStringLiteral("--xlsx") << xlsx);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+
+    r212::R212Report window;
+    r212::ReportParameters values;
+    values.dataInicial = from;
+    values.dataFinal = to;
+    values.idLinhaProducao = line;
+    window.open(values);
+    window.Q_Relatorio.fetchAll();
+    ASSERT_GT(window.Q_Relatorio.fetchedCount(), 0);
+    EXPECT_EQ(sheet.count(QStringLiteral("<row ")), window.Q_Relatorio.fetchedCount() + 1);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>") + window.Q_Relatorio.fieldDefs().front().name + QStringLiteral("</t>")));
+}
+
+TEST_F(ReportCommandTest, EachWayOfFailingHasItsExitCodeAndMessage)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int code;
+        QString message;
+    } cases[] = {
+        {"no line", {QStringLiteral("--pdf"), file(QStringLiteral("a.pdf"))}, 2, QStringLiteral("--line")},
+        {"unknown option", filters() << QStringLiteral("--pdf") << file(QStringLiteral("a.pdf")) << QStringLiteral("--color"),
+         2, QStringLiteral("--color")},
+        {"not a date", {QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("31/02/2026"),
+                        QStringLiteral("--pdf"), file(QStringLiteral("a.pdf"))},
+         2, QStringLiteral("31/02/2026")},
+        {"nothing to write", filters(), 2, QStringLiteral("--pdf")},
+        {"settings file missing", filters() << QStringLiteral("--pdf") << file(QStringLiteral("a.pdf"))
+                                            << QStringLiteral("--settings") << file(QStringLiteral("nenhum.ini")),
+         2, QStringLiteral("nenhum.ini")},
+        {"product not registered", filters() << QStringLiteral("--product") << QStringLiteral("NAO-EXISTE")
+                                             << QStringLiteral("--pdf") << file(QStringLiteral("a.pdf")),
+         3, QStringLiteral("Produto não cadastrado no Sistema!")},
+        {"production order not registered", filters() << QStringLiteral("--production-order") << QStringLiteral("987654321")
+                                                      << QStringLiteral("--pdf") << file(QStringLiteral("a.pdf")),
+         3, QStringLiteral("Ordem Produção não cadastrada no Sistema!")},
+        {"line not registered", {QStringLiteral("--line"), QStringLiteral("987654"), QStringLiteral("--pdf"),
+                                 file(QStringLiteral("a.pdf"))},
+         3, QStringLiteral("Linha Produção não cadastrada no Sistema!")},
+        {"no database there", filters() << QStringLiteral("--db") << file(QStringLiteral("vazio"))
+                                        << QStringLiteral("--pdf") << file(QStringLiteral("a.pdf")),
+         4, QStringLiteral("vazio")},
+        {"a folder that does not exist", filters() << QStringLiteral("--pdf") << file(QStringLiteral("nao/existe/a.pdf")),
+         5, QStringLiteral("nao/existe")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = zepraReport(c.arguments);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("a.pdf"))));
+    }
+}
+
+} // namespace
