@@ -73,6 +73,7 @@ TEST_F(SpreadsheetExportTest, TypedByFieldTitlesAloneForNoRowsThenTypedValuesWit
 
     // The same form again over the rows: "Relatório" holds only these, one empty sheet more.
     form.exportar_excel2(open(QStringLiteral("select codigo, peso, quando, nome from amostra order by codigo")), path);
+    ASSERT_TRUE(archiveIntact(path));
     book = readWorkbook(path);
     ASSERT_EQ(book.size(), 3);
     EXPECT_EQ(book[0].name, QStringLiteral("Relatório"));
@@ -102,6 +103,7 @@ TEST_F(SpreadsheetExportTest, RowsBeyondASheetContinueOnTheNextUnderTheTitles)
     run("insert into amostra values ('10', null, null, 10, 'Fraldinha')");
     printing::writeWorkbookTypedByField(open(QStringLiteral("select nome, peso from amostra order by peso")), path, xls,
                                         nullptr, 3);
+    ASSERT_TRUE(archiveIntact(path));
     const QList<Sheet> book = readWorkbook(path);
     ASSERT_EQ(book.size(), 4);
     EXPECT_EQ(book[0].name, QStringLiteral("Relatório"));

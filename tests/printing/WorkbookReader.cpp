@@ -46,6 +46,13 @@ std::set<int> dateStyles(const QByteArray& styles)
 
 } // namespace
 
+bool archiveIntact(const QString& path)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+    return unzip.waitForFinished(60000) && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0;
+}
+
 QList<Sheet> readWorkbook(const QString& path)
 {
     QList<Sheet> sheets;

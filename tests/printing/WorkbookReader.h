@@ -33,6 +33,9 @@ struct Sheet {
     QMap<int, double> widths;
 };
 
+// Whether the file is a sound zip archive (every entry's checksum right).
+bool archiveIntact(const QString& path);
+
 // Every sheet of the workbook in order; empty when the file cannot be read.
 QList<Sheet> readWorkbook(const QString& path);
 

@@ -206,6 +206,30 @@ TEST_F(EngineTest, RowsAreFetchedOnDemandByRowsetAndKeptForMovingBack)
     EXPECT_FALSE(q.allFetched());
 }
 
+TEST_F(EngineTest, AUniDirectionalWalkHoldsOneRowsetAndCannotGoBack)
+{
+    database.close();
+    database.setParams(loginParams(dir, QStringLiteral("ROWSET SIZE=7")));
+    Query q;
+    q.setText(QStringLiteral("with c(x) as (select 1 from dual union all select x + 1 from c where x < 100) select x from c"));
+    q.open();
+    q.setUniDirectional(true);
+    q.first();   // nothing let go yet: allowed
+    int sum = 0, rows = 0, mostHeld = 0;
+    for (; !q.eof(); q.next()) {
+        sum += q.field(0).asInteger();
+        ++rows;
+        mostHeld = std::max(mostHeld, q.fetchedCount());
+    }
+    EXPECT_EQ(rows, 100);
+    EXPECT_EQ(sum, 5050);   // every row once, in order
+    EXPECT_EQ(mostHeld, 7);
+    EXPECT_THROW(q.first(), db::DbError);
+    q.open();   // opening again starts afresh
+    EXPECT_NO_THROW(q.first());
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
 TEST_F(EngineTest, FetchingAheadKeepsTheCurrentRow)
 {
     // At the end the query stays at the end, on its last row; at the start, at the start.
