@@ -1,7 +1,9 @@
 #include "Form.h"
 #include "EnterKey.h"
 #include "Guard.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -31,6 +33,16 @@ QWidget* outerControl(QWidget* widget)
         parent = widget->parentWidget();
     }
     return widget;
+}
+
+// A list or a date passed over by the mouse must not change: the wheel turns only the one the
+// user is in.
+bool ignoresWheelUnfocused(QWidget* widget)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            return !w->hasFocus();
+    return false;
 }
 
 } // namespace
@@ -118,6 +130,9 @@ bool Form::handleKey(QWidget* target, QKeyEvent* event)
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this
+        && ignoresWheelUnfocused(static_cast<QWidget*>(watched)))
+        return true;
     if ((type != QEvent::KeyPress && type != QEvent::FocusOut) || !watched->isWidgetType())
         return QDialog::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);

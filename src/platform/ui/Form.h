@@ -10,7 +10,8 @@ namespace ui {
 // released later, optionally seeing every key before the focused control (key preview) and
 // moving on with Enter as with Tab. It tells when a control loses the focus to another
 // control of the same window, or to the window itself (controlExited). Esc does nothing
-// unless a descendant binds it; closing the window answers Cancel.
+// unless a descendant binds it; closing the window answers Cancel. The mouse wheel changes a
+// list or a date only while it has the focus.
 class Form : public QDialog {
     Q_OBJECT
 public:

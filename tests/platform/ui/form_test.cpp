@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -114,6 +117,31 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   [](QWidget* w) { EXPECT_EQ(static_cast<QTableView*>(w)->currentIndex().column(), 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wheel, TurnsOnlyTheListOrDateThatHasTheFocus)
+{
+    auto* box = new QComboBox;
+    box->addItems({QStringLiteral("Linha 1"), QStringLiteral("Linha 2"), QStringLiteral("Linha 3")});
+    Window w(box);
+    auto* date = new QDateEdit(QDate(2026, 12, 16), &w.form);
+    w.form.layout()->addWidget(date);
+    const auto wheel = [](QWidget* target) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    w.after->setFocus();
+    wheel(box);
+    wheel(date);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(date->date(), QDate(2026, 12, 16));
+    EXPECT_TRUE(w.after->hasFocus());
+
+    box->setFocus();
+    wheel(box);
+    EXPECT_EQ(box->currentIndex(), 1);
+}
 
 TEST(EnterKey, GridColumnMovesRightAndWrapsPastHiddenColumns)
 {
