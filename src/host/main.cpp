@@ -2,6 +2,7 @@
 // plant's database, logs in, leaves the session rows and calls the report module's exports.
 #include "HostSession.h"
 #include "ModuleLibrary.h"
+#include "WindowWatch.h"
 #include "platform/config/DeploymentSettings.h"
 #include "server/DbCreateCommand.h"
 #include "server/DatabaseFolder.h"
@@ -76,8 +77,12 @@ int main(int argc, char** argv)
         host::ModuleLibrary module(host::ModuleLibrary::defaultPath());
         module.DBSync(session.handle());
         const bool modal = !cli.isSet(modelessOpt);
+        // The program ends when the user can see none of its windows, not when the module's
+        // last window in Qt's sense closes (a preview over the modeless report is one).
+        app.setQuitOnLastWindowClosed(false);
+        host::WindowWatch watch([] { QCoreApplication::quit(); });
         module.Ex_F_RControleAmostra(modal);
-        if (!modal)
+        if (!modal && host::WindowWatch::anyWindowVisible())
             app.exec();
         module.LibExit();
         return 0;

@@ -2,6 +2,7 @@
 // Every test runs in a process of its own (ctest), so each loads the library afresh.
 #include "host/HostSession.h"
 #include "host/ModuleLibrary.h"
+#include "host/WindowWatch.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/sqlite/ServerModel.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -208,6 +210,47 @@ TEST_F(ModuleTest, ALanguageChangeRetitlesTheButtonsOfAnOpenWindowButNotItsOwnCa
         EXPECT_EQ(exit->text(), exitText);
     }
     module->LibExit();
+}
+
+TEST_F(ModuleTest, AModelessWindowOutlivesItsPreviewAndTheHostEndsWhenItIsClosed)
+{
+    QApplication::setQuitOnLastWindowClosed(false);   // as zepra-host runs
+    int ended = 0;
+    host::WindowWatch watch([&] { ++ended; });
+    load();
+    sync(host->moduleParams());
+    showAndClose(0);
+    QWidget* w = reportWindow();
+    ASSERT_NE(w, nullptr);
+    auto* visualiza = w->findChild<QToolButton*>(QStringLiteral("B_Visualiza"));
+    ASSERT_NE(visualiza, nullptr);
+
+    // Visualiza, then the preview closed by Esc: the report window stays, the host goes on.
+    bool previewed = false;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QStringLiteral("F_Preview") && modal->isActiveWindow()) {
+            previewed = true;
+            closer.stop();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    });
+    closer.start();
+    QTest::mouseClick(visualiza, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ended, 0);
+
+    // Sair: no window is left to see, and the host is told to end.
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(ended, 1);
+    module->LibExit();
+    QApplication::setQuitOnLastWindowClosed(true);
 }
 
 TEST_F(ModuleTest, ModalCallRefusesWhenTheClocksDifferByMoreThanThreeHours)
