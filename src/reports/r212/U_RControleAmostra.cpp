@@ -45,6 +45,13 @@ QLabel* caption(QWidget* parent, const QString& text, int top)
     return l;
 }
 
+// A description in its designed width; when it is cut there, the whole text shows as a tooltip.
+void showDescription(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setToolTip(label->fontMetrics().horizontalAdvance(text) > label->width() ? text : QString());
+}
+
 QLabel* descriptionLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
 {
     auto* l = new QLabel(text, parent);
@@ -250,54 +257,54 @@ void TF_RControleAmostra::FormShow()
 void TF_RControleAmostra::edtOrdemProducaoExit()
 {
     if (edtOrdemProducao->value() == 0) {
-        txtOrdemProducao->setText(kAllOrders);
+        showDescription(txtOrdemProducao, kAllOrders);
         return;
     }
     const QVariant found = r212::productionOrderDescription(edtOrdemProducao->value(), edtDataInicial->date(),
                                                             edtDataFinal->date(), linhaSelecionada());
     if (!found.isNull()) {
-        txtOrdemProducao->setText(found.toString());
+        showDescription(txtOrdemProducao, found.toString());
         return;
     }
     ui::messages().message(ui::MessageType::Error, r212::kProductionOrderNotFound);
     edtOrdemProducao->setFocus();
     edtOrdemProducao->setValue(0);
-    txtOrdemProducao->setText(kAllOrders);
+    showDescription(txtOrdemProducao, kAllOrders);
 }
 
 void TF_RControleAmostra::edtOrdemVendaExit()
 {
     if (edtOrdemVenda->value() == 0) {
-        txtOrdemVenda->setText(kAllOrders);
+        showDescription(txtOrdemVenda, kAllOrders);
         return;
     }
     const QVariant found = r212::salesOrderDescription(edtOrdemVenda->value(), edtOrdemProducao->value(),
                                                        edtDataInicial->date(), edtDataFinal->date(), linhaSelecionada());
     if (!found.isNull()) {
-        txtOrdemVenda->setText(found.toString());
+        showDescription(txtOrdemVenda, found.toString());
         return;
     }
     ui::messages().message(ui::MessageType::Error, r212::kSalesOrderNotFound);
     edtOrdemVenda->setFocus();
     edtOrdemVenda->setValue(0);
-    txtOrdemVenda->setText(kAllOrders);
+    showDescription(txtOrdemVenda, kAllOrders);
 }
 
 void TF_RControleAmostra::edtProdutoExit()
 {
     const QString code = edtProduto->text().trimmed();
     if (code.isEmpty() || code == QLatin1String("0")) {
-        txtProduto->setText(kAllProducts);
+        showDescription(txtProduto, kAllProducts);
         return;
     }
     const QVariant found = r212::productDescription(code);
     if (!found.isNull()) {
-        txtProduto->setText(found.toString());
+        showDescription(txtProduto, found.toString());
         return;
     }
     ui::messages().message(ui::MessageType::Error, r212::kProductNotFound);
     edtProduto->setText(QStringLiteral("0"));
-    txtProduto->setText(kAllProducts);
+    showDescription(txtProduto, kAllProducts);
 }
 
 void TF_RControleAmostra::btnOrdemProducaoClick()

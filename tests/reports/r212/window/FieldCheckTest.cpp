@@ -1,6 +1,7 @@
 // The checks that run as the user leaves a number field of the R212 window.
 #include "WindowTestSupport.h"
 #include "forms/NumEdit.h"
+#include "platform/db/Query.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -105,6 +106,31 @@ TEST_F(WindowTest, ASaleIsNotCheckedAgainWhenTheOrderChangesLater)
     EXPECT_EQ(window->edtOrdemVenda->value(), 90001);
     EXPECT_EQ(window->txtOrdemVenda->text(), QStringLiteral("Pedido Teste"));
     EXPECT_TRUE(script.shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+void execute(const QString& sql)
+{
+    db::Query q;
+    q.setText(sql);
+    q.execute();
+}
+
+TEST_F(WindowTest, ADescriptionCutByItsWidthShowsWholeAsATooltip)
+{
+    const QString longName = QStringLiteral("Contrafilé Bovino Resfriado Embalado a Vácuo Peça Inteira para Exportação");
+    execute(QStringLiteral("insert into zepra_ven.produto (sequencial_produto, codigo_produto, descricao, "
+                           "utiliza_pre_pesagem) values (9009, '990009', '%1', 1)").arg(longName));
+    chooseLine(901);
+    enter(window->edtProduto, QStringLiteral("990009"));
+    EXPECT_EQ(window->txtProduto->text(), longName);
+    EXPECT_EQ(window->txtProduto->toolTip(), longName);
+    enter(window->edtProduto, QStringLiteral("990001"));   // fits: no tooltip
+    EXPECT_EQ(window->txtProduto->toolTip(), QString());
+    execute(QStringLiteral("delete from zepra_ven.produto where sequencial_produto = 9009"));
 }
 
 } // namespace
