@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/i18n/Dispatcher.h"
 #include "platform/i18n/Localizer.h"
+#include "platform/i18n/QtTexts.h"
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -17,6 +18,7 @@ public:
     ~TDataModule_Library() override;
 
     i18n::Dispatcher siLangDispatcher_Main;
+    i18n::QtTexts qtTexts{siLangDispatcher_Main};   // Qt's own texts in the same language
     db::Database Database1{QStringLiteral("Data_Base"), QStringLiteral("ORACLE")};
     i18n::Localizer cxLocalizer;
 

@@ -200,14 +200,17 @@ TEST_F(ModuleTest, ALanguageChangeRetitlesTheButtonsOfAnOpenWindowButNotItsOwnCa
     auto* exit = w->findChild<QToolButton*>(QStringLiteral("B_Sair"));
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), QStringLiteral("&Sair"));
-    const std::pair<QString, QString> languages[] = {{QStringLiteral("LANGUAGE=3"), QStringLiteral("E&xit")},
-                                                     {QStringLiteral("LANGUAGE=2"), QStringLiteral("&Salir")},
-                                                     {QStringLiteral("LANGUAGE=1"), QStringLiteral("&Sair")}};
-    for (const auto& [row, exitText] : languages) {
-        SCOPED_TRACE(row.toStdString());
-        sync({row});
+    struct Language {
+        QString row, exitText, undoText;   // the base form's button; Qt's own field menu
+    } languages[] = {{QStringLiteral("LANGUAGE=3"), QStringLiteral("E&xit"), QStringLiteral("&Undo")},
+                     {QStringLiteral("LANGUAGE=2"), QStringLiteral("&Salir"), QStringLiteral("&Deshacer")},
+                     {QStringLiteral("LANGUAGE=1"), QStringLiteral("&Sair"), QStringLiteral("&Desfazer")}};
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.row.toStdString());
+        sync({l.row});
         EXPECT_EQ(w->windowTitle(), reportTitle);
-        EXPECT_EQ(exit->text(), exitText);
+        EXPECT_EQ(exit->text(), l.exitText);
+        EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), l.undoText);
     }
     module->LibExit();
 }
