@@ -1,4 +1,5 @@
 #include "U_Erro.h"
+#include "forms/ModuleStyle.h"
 #include "ErrorPictures.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Query.h"
@@ -61,9 +62,7 @@ TF_Erro::TF_Erro(QWidget* parent) : ui::Form(parent)
     Memo1->setGeometry(159, 71, 305, 90);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
-    QFont memoFont(QStringLiteral("MS Sans Serif"));
-    memoFont.setPointSize(8);
-    Memo1->setFont(memoFont);
+    Memo1->setFont(forms::moduleFont());
     QPalette navy = Memo1->palette();
     navy.setColor(QPalette::Text, QColor(0, 0, 128));
     navy.setColor(QPalette::Base, Qt::white);
@@ -75,13 +74,7 @@ TF_Erro::TF_Erro(QWidget* parent) : ui::Form(parent)
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setText(QStringLiteral("&OK"));
-    QFont buttonFont(QStringLiteral("MS Sans Serif"));
-    buttonFont.setPointSize(8);
-    buttonFont.setBold(true);
-    SpeedButton1->setFont(buttonFont);
-    QPalette buttonText = SpeedButton1->palette();
-    buttonText.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    SpeedButton1->setPalette(buttonText);
+    forms::setNavyBold(SpeedButton1);
     connect(SpeedButton1, &QToolButton::clicked, this, ui::guard([this] { SpeedButton1Click(); }));
 
     PopupMenu1 = new QMenu(this);

@@ -1,4 +1,5 @@
 #include "C_Global_Form5.h"
+#include "ModuleStyle.h"
 #include "ToolBarStrip.h"
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -9,9 +10,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPointSize(8);
-    setFont(formFont);
+    setFont(forms::moduleFont());
     QPalette p = palette();
     p.setColor(QPalette::Window, p.color(QPalette::Button));
     p.setColor(QPalette::WindowText, Qt::white);

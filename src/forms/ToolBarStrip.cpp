@@ -1,4 +1,5 @@
 #include "ToolBarStrip.h"
+#include "ModuleStyle.h"
 #include <QAction>
 #include <QFrame>
 #include <QToolBar>
@@ -9,14 +10,6 @@
 
 namespace forms {
 namespace {
-
-QFont toolButtonFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    f.setBold(true);
-    return f;
-}
 
 QWidget* whitePanel(QWidget* parent, const char* name)
 {
@@ -108,10 +101,7 @@ QToolButton* addToolButton(QToolBar* bar, const char* name, const QString& capti
     b->setIconSize(QSize(11, 11));
     b->setToolButtonStyle(picture.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setFont(toolButtonFont());
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    b->setPalette(p);
+    setNavyBold(b);
     bar->insertWidget(before, b);
     return b;
 }

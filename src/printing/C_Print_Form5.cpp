@@ -1,4 +1,5 @@
 #include "C_Print_Form5.h"
+#include "forms/ModuleStyle.h"
 #include "U_Preview.h"
 #include "forms/ToolBarStrip.h"
 #include "platform/ui/Abort.h"
@@ -18,9 +19,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent)
     setWindowTitle(QStringLiteral("Relatorio"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPointSize(8);
-    setFont(formFont);
+    setFont(forms::moduleFont());
     resize(481, 199);
     setKeyPreview(true);
     setEnterAsTab(true);

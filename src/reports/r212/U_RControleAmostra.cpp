@@ -1,4 +1,5 @@
 #include "U_RControleAmostra.h"
+#include "forms/ModuleStyle.h"
 #include "FilterChecks.h"
 #include "forms/NumEdit.h"
 #include "platform/db/FormatSettings.h"
@@ -57,13 +58,7 @@ QLabel* descriptionLabel(QWidget* parent, const char* name, const QString& text,
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(left, top, 240, 16);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    f.setBold(true);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    l->setPalette(p);
+    forms::setNavyBold(l);
     return l;
 }
 
