@@ -1,6 +1,7 @@
 #include "SearchDialog.h"
 #include "EnterKeyAction.h"
 #include "SearchGrid.h"
+#include "forms/ModuleStyle.h"
 #include "StatementSections.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
@@ -48,6 +49,7 @@ SearchDialog::SearchDialog(const Design& design, QWidget* parent) : ui::Form(par
 {
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QStringLiteral("Pesquisa "));
+    setFont(forms::moduleFont());
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));

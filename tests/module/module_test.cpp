@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QDateEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -201,16 +202,20 @@ TEST_F(ModuleTest, ALanguageChangeRetitlesTheButtonsOfAnOpenWindowButNotItsOwnCa
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), QStringLiteral("&Sair"));
     struct Language {
-        QString row, exitText, undoText;   // the base form's button; Qt's own field menu
-    } languages[] = {{QStringLiteral("LANGUAGE=3"), QStringLiteral("E&xit"), QStringLiteral("&Undo")},
-                     {QStringLiteral("LANGUAGE=2"), QStringLiteral("&Salir"), QStringLiteral("&Deshacer")},
-                     {QStringLiteral("LANGUAGE=1"), QStringLiteral("&Sair"), QStringLiteral("&Desfazer")}};
+        QString row, exitText, undoText, january;   // the base form's button; Qt's field menu; the calendar
+    } languages[] = {{QStringLiteral("LANGUAGE=3"), QStringLiteral("E&xit"), QStringLiteral("&Undo"), QStringLiteral("January")},
+                     {QStringLiteral("LANGUAGE=2"), QStringLiteral("&Salir"), QStringLiteral("&Deshacer"), QStringLiteral("enero")},
+                     {QStringLiteral("LANGUAGE=1"), QStringLiteral("&Sair"), QStringLiteral("&Desfazer"), QStringLiteral("janeiro")}};
+    auto* from = w->findChild<QDateEdit*>(QStringLiteral("edtDataInicial"));
+    ASSERT_NE(from, nullptr);
     for (const Language& l : languages) {
         SCOPED_TRACE(l.row.toStdString());
         sync({l.row});
         EXPECT_EQ(w->windowTitle(), reportTitle);
         EXPECT_EQ(exit->text(), l.exitText);
         EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), l.undoText);
+        EXPECT_EQ(from->locale().monthName(1, QLocale::LongFormat), l.january);
+        EXPECT_EQ(from->date().toString(QStringLiteral("dd/MM/yyyy")), from->text());   // digits stay as they were
     }
     module->LibExit();
 }

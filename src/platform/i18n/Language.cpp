@@ -19,4 +19,17 @@ QString languageName(Language language)
     return QStringLiteral("Portuguese");
 }
 
+QLocale localeOf(Language language)
+{
+    switch (language) {
+    case Spanish:
+        return QLocale(QLocale::Spanish);
+    case English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case Portuguese:
+        break;
+    }
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
 } // namespace i18n

@@ -1,4 +1,5 @@
 #pragma once
+#include <QLocale>
 #include <QString>
 
 namespace i18n {
@@ -20,5 +21,8 @@ Language languageFromNumber(int number);
 
 // "Portuguese", "Spanish", "English".
 QString languageName(Language language);
+
+// The language's names of months and days (a calendar's), not the workstation's number format.
+QLocale localeOf(Language language);
 
 } // namespace i18n

@@ -1,6 +1,7 @@
 #include "U_RControleAmostra.h"
 #include "forms/ModuleStyle.h"
 #include "FilterChecks.h"
+#include "session/U_Datamodule_Library.h"
 #include "forms/NumEdit.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/DialogTypes.h"
@@ -149,6 +150,15 @@ TF_RControleAmostra::TF_RControleAmostra(QWidget* parent) : TF_Print_Form5(paren
     connect(btnOrdemVenda, &QToolButton::clicked, this, ui::guard([this] { btnOrdemVendaClick(); }));
     connect(btnProduto, &QToolButton::clicked, this, ui::guard([this] { btnProdutoClick(); }));
     connect(cmbLinha, &QComboBox::activated, this, [this](int index) { lineChosen(index); });
+    // The calendars name months and days in the session's language.
+    if (DataModule_Library) {
+        const auto calendars = [this](i18n::Language language) {
+            for (QDateEdit* e : {edtDataInicial, edtDataFinal})
+                e->setLocale(i18n::localeOf(language));
+        };
+        connect(&DataModule_Library->siLangDispatcher_Main, &i18n::Dispatcher::languageChanged, this, calendars);
+        calendars(DataModule_Library->siLangDispatcher_Main.language());
+    }
 }
 
 TF_RControleAmostra::~TF_RControleAmostra()
