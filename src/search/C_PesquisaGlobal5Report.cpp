@@ -230,11 +230,13 @@ void TF_PesquisaGlobal5Report::bindColumns(const QStringList& fields)
     if (entries > 3 && cxGrid1->columnWidth(1) < 50)
         cxGrid1->setColumnWidth(1, 50);
 
-    if (flagField_.isEmpty())
+    // Every search reruns the same statement, so the flag keeps its column: found once here,
+    // not for every cell painted.
+    const int flag = flagField_.isEmpty() ? -1 : Query.fieldIndex(flagField_);
+    if (flag < 0)
         DataSource1->setRowForeground({});
     else
-        DataSource1->setRowForeground([this](int row) -> QVariant {
-            const int flag = Query.fieldIndex(flagField_);
+        DataSource1->setRowForeground([this, flag](int row) -> QVariant {
             return Query.value(row, flag).toString() == QLatin1String("1") ? QVariant() : QVariant(QColor(Qt::red));
         });
 }

@@ -19,8 +19,9 @@ namespace xlsx {
 namespace {
 
 constexpr int kMaxText = 32767;   // the most characters a cell holds
-constexpr int kDateStyle = 1;     // cellXfs entries of styles.xml
-constexpr int kDateTimeStyle = 2;
+// Styles 1 and 2 are the date and the date-and-time formats of styles.xml (cellXfs).
+constexpr const char* kDateStyle = " s=\"1\"";
+constexpr const char* kDateTimeStyle = " s=\"2\"";
 
 const char* const kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 const char* const kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -204,11 +205,10 @@ void StreamWorkbook::writeNumber(int sheet, int row, int column, double value)
 void StreamWorkbook::writeDateTime(int sheet, int row, int column, const QDateTime& value)
 {
     const bool withTime = value.isValid() && value.time() != QTime(0, 0);
-    std::string& out = d->open(sheet, row, column, withTime ? " s=\"2\"" : " s=\"1\"");
+    std::string& out = d->open(sheet, row, column, withTime ? kDateTimeStyle : kDateStyle);
     out += "<v>";
     appendNumber(out, value.isValid() ? serialOf(value) : 0.0);   // invalid: the zero date
     out += "</v></c>";
-    static_assert(kDateStyle == 1 && kDateTimeStyle == 2);
 }
 
 void StreamWorkbook::setColumnWidth(int sheet, int column, double width)

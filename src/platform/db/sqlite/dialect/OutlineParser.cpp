@@ -150,6 +150,15 @@ private:
         end_ = saved;
         p_ = close + 1;
     }
+    // Standing on "(": parses its contents with f, then steps past the matching ")".
+    template <class F>
+    void inParentheses(F&& f)
+    {
+        within(closeOf(0), [&] {
+            ++p_;
+            f();
+        });
+    }
     // What follows a complete statement: Oracle's complaint about it.
     [[noreturn]] void trailing() const
     {
@@ -209,9 +218,7 @@ private:
                 expectWord("AS");
                 if (!sym("("))
                     missingExpression();
-                const int close = closeOf(0);
-                ++p_;
-                within(close, [&] { w.query = query(outer, q); });
+                inParentheses([&] { w.query = query(outer, q); });
                 q->with.push_back(w);
                 if (!sym(","))
                     break;
@@ -387,9 +394,7 @@ private:
                 ++p_;
                 if (!sym("("))
                     missingExpression();
-                const int close = closeOf(0);
-                ++p_;
-                within(close, [&] {
+                inParentheses([&] {
                     commaSeparated([&] {
                         if (!isName(0))
                             missingExpression();
@@ -546,9 +551,7 @@ private:
             ++p_;
             if (!sym("("))
                 missingExpression();
-            const int close = closeOf(0);
-            ++p_;
-            within(close, [&] {
+            inParentheses([&] {
                 commaSeparated([&] {
                     st.values.push_back(condition(nullptr));
                 });
@@ -907,9 +910,7 @@ private:
                 ++p_;
                 if (!sym("(") || !(isWord(1, "SELECT") || isWord(1, "WITH")))
                     missingExpression();
-                const int close = closeOf(0);
-                ++p_;
-                within(close, [&] { x->query = query(scope_, scope_ ? scope_->query : nullptr); });
+                inParentheses([&] { x->query = query(scope_, scope_ ? scope_->query : nullptr); });
                 break;
             }
             if (word("NULL")) {
@@ -1012,9 +1013,7 @@ private:
     {
         Expr* x = o_.newExpr(Expr::Kind::Trim, p_);
         ++p_;
-        const int close = closeOf(0);
-        ++p_;
-        within(close, [&] {
+        inParentheses([&] {
             bool mode = false;
             if (word("LEADING") || word("TRAILING") || word("BOTH")) {
                 x->trimMode = upper(p_);
