@@ -1,4 +1,5 @@
 #include "NumEdit.h"
+#include "FocusReason.h"
 #include "NumEditKeys.h"
 #include "NumberText.h"
 #include "platform/ui/Beep.h"
@@ -20,13 +21,6 @@ namespace {
 
 // QLineEdit's own gap between its contents rectangle and the text.
 constexpr int textMargin = 2;
-
-// Focus lost to another window or to a pop-up, and won back from them, is no
-// leaving or entering of the field.
-bool isWindowSwitch(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
 
 // The character a key types, as the field's rules know it: Ctrl+letter gives its
 // control character, Backspace 8, Enter 13, Esc 27. Navigation, Delete and

@@ -13,7 +13,6 @@
 #include "support/SuiteDatabase.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -110,7 +109,7 @@ Busiest busiestLine(const QString& database)
 }
 
 // Tab from the field before, then the digits as the mask takes them.
-void tabAndTypeDate(QWidget* before, QDateEdit* edit, const QDate& date)
+void tabAndTypeDate(QWidget* before, QLineEdit* edit, const QDate& date)
 {
     QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_TRUE(edit->hasFocus()) << edit->objectName().toStdString();
@@ -152,14 +151,14 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     ui::DialogScript script([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
 
     auto* cmbLinha = window->findChild<QComboBox*>(QStringLiteral("cmbLinha"));
-    auto* dataInicial = window->findChild<QDateEdit*>(QStringLiteral("edtDataInicial"));
-    auto* dataFinal = window->findChild<QDateEdit*>(QStringLiteral("edtDataFinal"));
+    auto* dataInicial = window->findChild<QLineEdit*>(QStringLiteral("edtDataInicial"));
+    auto* dataFinal = window->findChild<QLineEdit*>(QStringLiteral("edtDataFinal"));
     auto* produto = window->findChild<QLineEdit*>(QStringLiteral("edtProduto"));
     auto* txtProduto = window->findChild<QLabel*>(QStringLiteral("txtProduto"));
     auto* visualiza = window->findChild<QToolButton*>(QStringLiteral("B_Visualiza"));
     auto* imprime = window->findChild<QToolButton*>(QStringLiteral("B_Imprime"));
     ASSERT_TRUE(cmbLinha && dataInicial && dataFinal && produto && txtProduto && visualiza && imprime);
-    EXPECT_EQ(dataInicial->date(), dataFinal->date());   // both the server's day on opening
+    EXPECT_EQ(dataInicial->property("date").toDate(), dataFinal->property("date").toDate());   // both the server's day on opening
     testsupport::keepShot(window, QStringLiteral("r212-window-opened"));
 
     // The line, picked from the list by keyboard.
@@ -173,8 +172,8 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     }
     tabAndTypeDate(cmbLinha, dataInicial, busiest.from);
     tabAndTypeDate(dataInicial, dataFinal, busiest.to);
-    EXPECT_EQ(dataInicial->date(), busiest.from);
-    EXPECT_EQ(dataFinal->date(), busiest.to);
+    EXPECT_EQ(dataInicial->property("date").toDate(), busiest.from);
+    EXPECT_EQ(dataFinal->property("date").toDate(), busiest.to);
 
     // F3 on the product: the word search finds the one product by a piece of its name.
     produto->setFocus();

@@ -14,10 +14,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QDateEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -206,7 +206,7 @@ TEST_F(ModuleTest, ALanguageChangeRetitlesTheButtonsOfAnOpenWindowButNotItsOwnCa
     } languages[] = {{QStringLiteral("LANGUAGE=3"), QStringLiteral("E&xit"), QStringLiteral("&Undo"), QStringLiteral("January")},
                      {QStringLiteral("LANGUAGE=2"), QStringLiteral("&Salir"), QStringLiteral("&Deshacer"), QStringLiteral("enero")},
                      {QStringLiteral("LANGUAGE=1"), QStringLiteral("&Sair"), QStringLiteral("&Desfazer"), QStringLiteral("janeiro")}};
-    auto* from = w->findChild<QDateEdit*>(QStringLiteral("edtDataInicial"));
+    auto* from = w->findChild<QLineEdit*>(QStringLiteral("edtDataInicial"));
     ASSERT_NE(from, nullptr);
     for (const Language& l : languages) {
         SCOPED_TRACE(l.row.toStdString());
@@ -215,7 +215,7 @@ TEST_F(ModuleTest, ALanguageChangeRetitlesTheButtonsOfAnOpenWindowButNotItsOwnCa
         EXPECT_EQ(exit->text(), l.exitText);
         EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), l.undoText);
         EXPECT_EQ(from->locale().monthName(1, QLocale::LongFormat), l.january);
-        EXPECT_EQ(from->date().toString(QStringLiteral("dd/MM/yyyy")), from->text());   // digits stay as they were
+        EXPECT_EQ(from->property("date").toDate().toString(QStringLiteral("dd/MM/yyyy")), from->text());   // digits stay as they were
     }
     module->LibExit();
 }

@@ -2,6 +2,7 @@
 #include "forms/ModuleStyle.h"
 #include "FilterChecks.h"
 #include "session/U_Datamodule_Library.h"
+#include "forms/DateEdit.h"
 #include "forms/NumEdit.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/DialogTypes.h"
@@ -11,8 +12,6 @@
 #include "search/C_PesquisaGlobal5.h"
 #include "session/U_ZEPRA.h"
 #include <QComboBox>
-#include <QDateEdit>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,36 +85,11 @@ forms::TNumEdit* orderEdit(QWidget* parent, const char* name, int left, int top)
     return e;
 }
 
-// A date field that Tab leaves as a whole, like every other field of the window; typing moves
-// through day, month and year by itself.
-class DateEdit : public QDateEdit {
-public:
-    explicit DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEventFilter(this); }
-
-protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-
-    // A click selects the day, month or year under the pointer, so that digits typed next
-    // replace it as in a masked field (Qt would only place the caret and refuse them).
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const bool handled = QDateEdit::eventFilter(watched, event);
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, this, [this] {
-                if (!lineEdit()->hasSelectedText())
-                    setSelectedSection(currentSection());
-            });
-        return handled;
-    }
-};
-
-QDateEdit* dateEdit(QWidget* parent, const char* name, int left, int top)
+forms::TDateEdit* dateEdit(QWidget* parent, const char* name, int left, int top)
 {
-    auto* e = new DateEdit(parent);
+    auto* e = new forms::TDateEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(left, top, 105, 21);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));   // typed through the mask day/month/year
-    e->setCalendarPopup(true);
     return e;
 }
 
@@ -153,7 +127,7 @@ TF_RControleAmostra::TF_RControleAmostra(QWidget* parent) : TF_Print_Form5(paren
     // The calendars name months and days in the session's language.
     if (DataModule_Library) {
         const auto calendars = [this](i18n::Language language) {
-            for (QDateEdit* e : {edtDataInicial, edtDataFinal})
+            for (forms::TDateEdit* e : {edtDataInicial, edtDataFinal})
                 e->setLocale(i18n::localeOf(language));
         };
         connect(&DataModule_Library->siLangDispatcher_Main, &i18n::Dispatcher::languageChanged, this, calendars);
@@ -386,6 +360,14 @@ bool TF_RControleAmostra::previewKeyPress(QWidget* target, QKeyEvent* event)
 void TF_RControleAmostra::B_VisualizaClick(QObject* sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
+    // A date typed wrong is mended where it was typed; the report never runs on another date.
+    // Left just now in an active window, the field has already refused and kept the focus.
+    for (forms::TDateEdit* e : {edtDataInicial, edtDataFinal})
+        if (!e->holdsRealDate()) {
+            if (!e->hasFocus())
+                e->confirmDate();
+            return;
+        }
     r212::ReportParameters values;
     values.idOrdemVenda = edtOrdemVenda->value();
     values.idTabelaPcp = edtOrdemProducao->value();

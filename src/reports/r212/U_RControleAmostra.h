@@ -4,12 +4,14 @@
 #include "printing/C_Print_Form5.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
-namespace forms { class TNumEdit; }
+namespace forms {
+class TDateEdit;
+class TNumEdit;
+}
 
 // The window of report R212: a production line, a range of production dates and, optionally,
 // a production order, a sales order and a product; all samples or those without a collection
@@ -21,8 +23,8 @@ public:
     ~TF_RControleAmostra() override;
 
     QComboBox* cmbLinha = nullptr;
-    QDateEdit* edtDataInicial = nullptr;
-    QDateEdit* edtDataFinal = nullptr;
+    forms::TDateEdit* edtDataInicial = nullptr;
+    forms::TDateEdit* edtDataFinal = nullptr;
     forms::TNumEdit* edtOrdemProducao = nullptr;
     QToolButton* btnOrdemProducao = nullptr;
     QLabel* txtOrdemProducao = nullptr;

@@ -3,7 +3,7 @@
 #include "forms/NumEdit.h"
 #include "platform/db/sqlite/ServerModel.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "forms/DateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -139,8 +139,7 @@ TEST_F(WindowTest, TheDatesAreTypedDayMonthYearAndTabLeavesThem)
     EXPECT_EQ(QApplication::focusWidget(), window->edtDataFinal);
 
     // A click on the month, then digits: they replace the month, as in a masked field.
-    auto* text = window->edtDataFinal->findChild<QLineEdit*>();
-    ASSERT_NE(text, nullptr);
+    forms::TDateEdit* text = window->edtDataFinal;
     // Between the month's two digits (the edit draws its text 2 pixels in from its contents).
     const QPoint month(text->contentsRect().left() + text->textMargins().left() + 2
                            + text->fontMetrics().horizontalAdvance(QStringLiteral("28/0")),

@@ -7,7 +7,8 @@
 #include "platform/report/viewer/Viewer.h"
 #include "printing/U_Preview.h"
 #include "session/U_ZEPRA.h"
-#include <QDateEdit>
+#include "forms/DateEdit.h"
+#include "platform/ui/Beep.h"
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -203,6 +204,38 @@ TEST_F(ReportButtonsTest, AFieldNotFoundIsResetBeforeTheReportRuns)
         EXPECT_EQ(messagesBeforeReport, QStringList{c.message});
         EXPECT_EQ(bound, fixtureParameters(QStringLiteral("0"), QStringLiteral("N")));
     }
+}
+
+TEST_F(ReportButtonsTest, ADateThatIsNoRealDateKeepsTheReportFromRunning)
+{
+    chooseLine(901);
+    for (const bool windowActive : {true, false}) {
+        SCOPED_TRACE(windowActive ? "active window" : "inactive window");
+        window->edtDataFinal->setFocus();
+        window->edtDataFinal->selectAll();
+        QTest::keyClicks(window->edtDataFinal, QStringLiteral("31022001"));
+        QWidget other;
+        if (!windowActive) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
+        int beeps = 0;
+        ui::setBeepHook([&] { ++beeps; });
+        QTest::mouseClick(window->B_Visualiza, Qt::LeftButton);
+        ui::setBeepHook({});
+
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(window->report.Q_Relatorio.isOpen());
+        EXPECT_EQ(window->edtDataFinal->text(), QStringLiteral("31/02/2001"));
+        EXPECT_EQ(window->edtDataFinal->date(), QDate(2001, 2, 3));
+        EXPECT_EQ(window->focusWidget(), window->edtDataFinal);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->edtDataFinal->setDate(QDate(2001, 2, 3));
+    }
+    EXPECT_EQ(messagesShown(), QStringList());
 }
 
 TEST_F(ReportButtonsTest, AFailureInThePreviewStillEndsWithTheQueryClosed)

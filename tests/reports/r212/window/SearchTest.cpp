@@ -4,7 +4,7 @@
 #include "forms/NumEdit.h"
 #include "search/C_PesquisaGlobal5.h"
 #include <QComboBox>
-#include <QDateEdit>
+#include "forms/DateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
