@@ -86,6 +86,14 @@ QWidget* Form::activeControl() const
     return control == this ? nullptr : control;
 }
 
+void Form::showEvent(QShowEvent* event)
+{
+    // Styles draw the focus mark of some controls (a list box) only once the focus has moved
+    // by keys in the window; a window opened for the keyboard counts as such from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    QDialog::showEvent(event);
+}
+
 void Form::clearActiveControl()
 {
     QWidget* control = activeControl();

@@ -11,7 +11,8 @@ namespace ui {
 // moving on with Enter as with Tab. It tells when a control loses the focus to another
 // control of the same window, or to the window itself (controlExited). Esc does nothing
 // unless a descendant binds it; closing the window answers Cancel. The mouse wheel changes a
-// list or a date only while it has the focus.
+// list or a date only while it has the focus. The focused control shows its focus mark from
+// the moment the window opens, not only after the first Tab.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public slots:
     void reject() override;

@@ -149,3 +149,14 @@ TEST_F(WindowTest, TheDatesAreTypedDayMonthYearAndTabLeavesThem)
     QTest::keyClicks(window->edtDataFinal, QStringLiteral("03"));
     EXPECT_EQ(window->edtDataFinal->date(), QDate(2001, 3, 28));
 }
+
+TEST_F(WindowTest, TheLineBoxShowsItsFocusMarkWhenTheWindowOpens)
+{
+    ASSERT_TRUE(window->cmbLinha->hasFocus());
+    const QImage focused = window->cmbLinha->grab().toImage();
+    // The same box, the focus taken by a click elsewhere.
+    QTest::mouseClick(window->edtProduto, Qt::LeftButton);
+    ASSERT_FALSE(window->cmbLinha->hasFocus());
+    const QImage unfocused = window->cmbLinha->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+}
