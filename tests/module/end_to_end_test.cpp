@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +177,32 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     tabAndTypeDate(dataInicial, dataFinal, busiest.to);
     EXPECT_EQ(dataInicial->property("date").toDate(), busiest.from);
     EXPECT_EQ(dataFinal->property("date").toDate(), busiest.to);
+
+    // F3 on the production order: the busiest line's orders of the period, every column whole
+    // on the first screen. Esc leaves the order at <Todas>.
+    auto* ordem = window->findChild<QLineEdit*>(QStringLiteral("edtOrdemProducao"));
+    ASSERT_NE(ordem, nullptr);
+    ordem->setFocus();
+    const bool ordersShown = whenModal(
+        QStringLiteral("F_PesquisaGlobal5"), [](QWidget*) { return true; },
+        [&](QWidget* dialog) {
+            auto* grid = dialog->findChild<QTableView*>();
+            ASSERT_NE(grid, nullptr);
+            ASSERT_GT(grid->model()->rowCount(), 0);
+            testsupport::keepShot(dialog, QStringLiteral("r212-order-search"));
+            const QFontMetrics titleFont(grid->horizontalHeader()->font());
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                const QString first = grid->model()->index(0, c).data().toString();
+                SCOPED_TRACE(title.toStdString());
+                EXPECT_GE(grid->columnWidth(c), titleFont.horizontalAdvance(title));
+                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(first));
+            }
+            EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        },
+        [&] { QTest::keyClick(ordem, Qt::Key_F3); });
+    EXPECT_TRUE(ordersShown);
 
     // F3 on the product: the word search finds the one product by a piece of its name.
     produto->setFocus();

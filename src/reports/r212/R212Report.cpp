@@ -1,4 +1,5 @@
 #include "R212Report.h"
+#include "FilterTexts.h"
 #include "ReportFields.h"
 #include "ReportLayout.h"
 #include "ReportStatement.h"
@@ -55,6 +56,26 @@ void R212Report::open(const ReportParameters& values)
     Q_Relatorio.close();
     bindReportParameters(Q_Relatorio, values);
     Q_Relatorio.open();
+    showFilterTexts(Q_Relatorio.isEmpty() ? &values : nullptr);
+}
+
+void R212Report::showFilterTexts(const ReportParameters* values)
+{
+    FilterTexts texts;
+    if (values)
+        texts = filterTexts(*values);
+    const std::pair<QString, const QString*> filters[] = {
+        {QStringLiteral("P_LINHA_PRODUCAO"), &texts.linhaProducao}, {QStringLiteral("P_DATA"), &texts.data},
+        {QStringLiteral("P_TABELA_PCP"), &texts.tabelaPcp},         {QStringLiteral("P_OV"), &texts.ordemVenda},
+        {QStringLiteral("P_PRODUTO"), &texts.produto},
+    };
+    for (const auto& [name, text] : filters) {
+        report::Element& e = element(name);
+        if (values)
+            e.kind = report::Label{*text};
+        else
+            e.kind = report::DataText{name};
+    }
 }
 
 bool R212Report::run(const ReportParameters& values, const ReportOutput& output)

@@ -44,7 +44,8 @@ public:
     // Ticks the header's check boxes for the chosen kind of samples.
     void tickSampleBoxes(bool sorteados, bool sorteadosSemColeta);
 
-    // Closes the query, binds the values and opens it again.
+    // Closes the query, binds the values and opens it again. Without rows, the header's filter
+    // block shows the values' texts instead of the (absent) rows' ones.
     void open(const ReportParameters& values);
     // Opens the query with the values, ticks the check boxes to match them and sends the report
     // to the device. The query stays open (a screen run reads it while pages are made).
@@ -56,6 +57,7 @@ public:
 
 private:
     report::Element& element(const QString& name);
+    void showFilterTexts(const ReportParameters* values);
 };
 
 } // namespace r212

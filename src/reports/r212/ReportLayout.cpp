@@ -69,7 +69,9 @@ Band pageHeader()
     };
     for (const FilterRow& row : filters) {
         band.add(label(row.label, 0.5, row.top, 19.3, filterFont, Qt::AlignRight));
-        band.add(field(row.field, 21.4, row.top, 81.5, filterFont));
+        Element value = field(row.field, 21.4, row.top, 81.5, filterFont);
+        value.name = row.field;   // a run without rows prints the filter's text in its place
+        band.add(std::move(value));
     }
 
     band.add(checkBox(kSampledCheckBox, 145.0, 20.1));

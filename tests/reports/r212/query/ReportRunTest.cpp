@@ -144,6 +144,46 @@ TEST_F(ReportRunTest, PrintsTheFixturesLotsSamplesAndTotals)
               QStringList({QStringLiteral("Usuário:"), testsupport::SuiteDatabase::instance().settings().userName.toUpper()}));
 }
 
+TEST_F(ReportRunTest, AReportWithoutRowsStillShowsItsFilters)
+{
+    struct Case {
+        const char* name;
+        double order, sale;
+        QString product;
+        QStringList texts;   // line, dates, production order, sales order, product
+    };
+    const Case cases[] = {
+        {"all", 0, 0, QStringLiteral("0"),
+         {"901 - Linha Relatório", "04/02/2001 à 05/02/2001", "<Todas>", "<Todas>", "<Todos>"}},
+        {"chosen", 90100, 90001, QStringLiteral("990001"),
+         {"901 - Linha Relatório", "04/02/2001 à 05/02/2001", "90100 - OP Teste", "90001 - Pedido Teste",
+          "990001 - Contrafilé Teste"}},
+        {"not registered", 98765432, 456, QStringLiteral("X9"),
+         {"901 - Linha Relatório", "04/02/2001 à 05/02/2001", "98765432", "456", "X9"}},
+    };
+    const double tops[] = {20.9, 24.6, 28.3, 32.0, 35.7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r212::ReportParameters p = fixtureFilter();
+        p.dataInicial = kFixtureDay.addDays(1);
+        p.dataFinal = kFixtureDay.addDays(2);
+        p.idTabelaPcp = c.order;
+        p.idOrdemVenda = c.sale;
+        p.codigoProduto = c.product;
+        const auto pages = pagesFor(p);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_FALSE(find(*pages[0], QStringLiteral("Nenhum registro encontrado.")).empty());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(rowTexts(*pages[0], kMargin + tops[i]).value(1), c.texts[i]) << tops[i];
+    }
+
+    // Rows again: the block is the rows' own once more.
+    const auto pages = pagesFor(fixtureFilter());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(rowTexts(*pages[0], kMargin + 35.7).value(1), QStringLiteral("<Todos>"));
+    EXPECT_TRUE(find(*pages[0], QStringLiteral("Nenhum registro encontrado.")).empty());
+}
+
 TEST_F(ReportRunTest, WithoutCollectionLeavesCollectedSamplesOutAndTicksTheOtherBox)
 {
     r212::ReportParameters p = fixtureFilter();
