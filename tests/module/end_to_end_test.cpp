@@ -184,22 +184,28 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     ASSERT_NE(ordem, nullptr);
     ordem->setFocus();
     const bool ordersShown = whenModal(
-        QStringLiteral("F_PesquisaGlobal5"), [](QWidget*) { return true; },
+        QStringLiteral("F_PesquisaGlobal5"), [](QWidget* w) { return w->isActiveWindow(); },
         [&](QWidget* dialog) {
-            auto* grid = dialog->findChild<QTableView*>();
-            ASSERT_NE(grid, nullptr);
-            ASSERT_GT(grid->model()->rowCount(), 0);
-            testsupport::keepShot(dialog, QStringLiteral("r212-order-search"));
-            const QFontMetrics titleFont(grid->horizontalHeader()->font());
-            for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-                const QString first = grid->model()->index(0, c).data().toString();
-                SCOPED_TRACE(title.toStdString());
-                EXPECT_GE(grid->columnWidth(c), titleFont.horizontalAdvance(title));
-                EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(first));
-            }
-            EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+            [&] {
+                auto* grid = dialog->findChild<QTableView*>();
+                ASSERT_NE(grid, nullptr);
+                ASSERT_GT(grid->model()->rowCount(), 0);
+                testsupport::keepShot(dialog, QStringLiteral("r212-order-search"));
+                const QFontMetrics titleFont(grid->horizontalHeader()->font());
+                for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                    const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                    const QString first = grid->model()->index(0, c).data().toString();
+                    SCOPED_TRACE(title.toStdString());
+                    EXPECT_GE(grid->columnWidth(c), titleFont.horizontalAdvance(title));
+                    EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(first));
+                }
+                EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+            }();
             QTest::keyClick(dialog, Qt::Key_Escape);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "Esc left the search open";
+                dialog->close();
+            }
         },
         [&] { QTest::keyClick(ordem, Qt::Key_F3); });
     EXPECT_TRUE(ordersShown);
