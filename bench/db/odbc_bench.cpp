@@ -12,9 +12,7 @@
 namespace {
 
 constexpr int kRows = 1000000;
-const char* const kStatement =
-    "select g as id, cast('label ' || g as varchar(20)) as label, g * 0.125 as weight,"
-    " date '2024-01-01' + g % 366 as made from generate_series(1, 1000000) g";
+const char* const kStatement = "select id, label, weight, made from big";
 
 // The cluster lives for the process: started on first use, stopped at exit.
 struct Cluster {
@@ -29,6 +27,15 @@ struct Cluster {
                                            "Database=postgres;UseDeclareFetch=1;Fetch=2048")
                                 .arg(dir),
                             QStringLiteral("USER NAME=r212"), QStringLiteral("PASSWORD=bench-only")});
+        if (!up)
+            return;
+        // A table, not a set-returning function, which the server would build whole first.
+        db::Query make;
+        make.setText(QStringLiteral(
+            "create table big as select g as id, cast('label ' || g as varchar(20)) as label,"
+            " g * 0.125 as weight, date '2024-01-01' + g % 366 as made from generate_series(1, %1) g")
+                         .arg(kRows));
+        make.execute();
     }
     ~Cluster()
     {
