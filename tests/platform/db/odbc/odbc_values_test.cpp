@@ -91,6 +91,16 @@ TEST_F(OdbcValues, EveryColumnKindComesTypedAndNullsStayNull)
     }
 }
 
+// A column without a declared length may hold more than the size the driver gives for it.
+TEST_F(OdbcValues, ATextLongerThanItsColumnsReportedSizeComesWhole)
+{
+    const QString long300 = QString(300, QLatin1Char('x'));
+    Query q(QStringLiteral("Pg_Base"));
+    q.setText(QStringLiteral("select cast(repeat('x', 300) as varchar) as v, 1 as n"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), long300);
+}
+
 // Oracle would give NULL for '' (SQL Language Reference, "Nulls": "Oracle Database currently
 // treats a character value with a length of zero as null"); the driver passes on what the server
 // says, and PostgreSQL keeps an empty text.
