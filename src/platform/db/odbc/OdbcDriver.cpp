@@ -72,8 +72,6 @@ public:
                                                &outLength, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
             QString message = state_->secrets.scrub(diagnostics(SQL_HANDLE_DBC, dbc));
-            state_->connection.release();   // never connected: freed without a disconnect
-            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
             if (message.isEmpty())
                 message = QStringLiteral("Cannot connect to %1").arg(connectionString(params, false));
             throw DbError(message);
