@@ -156,7 +156,7 @@ config::DeploymentSettings settingsFor(const Options& o)
         settings.server = o.databaseFolder;
     if (settings.server.isEmpty())
         throw Stop{BadOption, QStringLiteral("Sem banco de dados: informe --db ou o servidor na configuração.")};
-    if (!server::hasSchemaFiles(settings.server))
+    if (settings.embedded() && !server::hasSchemaFiles(settings.server))
         throw Stop{DatabaseError, QStringLiteral("Banco de dados não encontrado em \"%1\".").arg(settings.server)};
     return settings;
 }

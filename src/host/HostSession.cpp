@@ -8,7 +8,7 @@ const QString hostDatabase = QStringLiteral("Host_Database");
 }
 
 HostSession::HostSession(const config::DeploymentSettings& settings, const Options& options)
-    : settings_(settings), options_(options), database_(hostDatabase)
+    : settings_(settings), options_(options), database_(hostDatabase, settings.driverName())
 {
     database_.setParams({QStringLiteral("SERVER NAME=") + settings.server,
                          QStringLiteral("USER NAME=") + settings.userName,

@@ -62,7 +62,8 @@ int main(int argc, char** argv)
             qputenv("ZEPRA_SETTINGS", QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()));
 
         server::registerSuiteServer();
-        if (!server::hasSchemaFiles(settings.server)) {
+        // A plant's own server is there already; only the embedded engine's folder is made here.
+        if (settings.embedded() && !server::hasSchemaFiles(settings.server)) {
             QTextStream out(stdout), err(stderr);
             QStringList args{settings.server, QStringLiteral("--scale"), cli.value(scaleOpt)};
             if (!settingsFile.isEmpty())

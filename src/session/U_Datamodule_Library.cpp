@@ -38,6 +38,7 @@ QStringList TDataModule_Library::designParams(const QString& serverName, const Q
 TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
 {
     const config::DeploymentSettings settings = config::DeploymentSettings::loadForModule();
+    Database1.setDriverName(settings.driverName());
     Database1.setParams(designParams(settings.server, settings.userName, settings.password));
     rolePassword_ = settings.rolePassword;
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };

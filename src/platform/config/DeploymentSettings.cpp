@@ -56,6 +56,7 @@ DeploymentSettings DeploymentSettings::load(const QString& iniPath,
         return it != file.end() ? it->second : environment(envName);
     };
     DeploymentSettings s;
+    s.driver = pick("driver", "ZEPRA_DRIVER").trimmed();
     s.server = pick("server", "ZEPRA_SERVER_NAME");
     s.userName = pick("user", "ZEPRA_USER_NAME");
     s.password = pick("password", "ZEPRA_PASSWORD");
@@ -74,6 +75,17 @@ DeploymentSettings DeploymentSettings::loadForModule()
             path = beside;
     }
     return load(path);
+}
+
+QString DeploymentSettings::driverName() const
+{
+    return driver.isEmpty() ? QStringLiteral("ORACLE") : driver.toUpper();
+}
+
+bool DeploymentSettings::embedded() const
+{
+    const QString name = driverName();
+    return name == QLatin1String("ORACLE") || name == QLatin1String("SQLITE");
 }
 
 QString DeploymentSettings::missingCredentials() const

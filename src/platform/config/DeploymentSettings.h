@@ -9,7 +9,9 @@ namespace config {
 // the code, logged or shown.
 //
 // Settings file (INI), section [database]:
-//   server              = database folder                (env ZEPRA_SERVER_NAME)
+//   driver              = ODBC for the plant's server; empty for the embedded engine (env ZEPRA_DRIVER)
+//   server              = database folder, or with ODBC a data source name of odbc.ini or a
+//                         whole connection string                 (env ZEPRA_SERVER_NAME)
 //   user                = user name                      (env ZEPRA_USER_NAME)
 //   password            = that user's password           (env ZEPRA_PASSWORD)
 //   role_password       = password of role ZEPRA_USER    (env ZEPRA_ROLE_PASSWORD)
@@ -19,6 +21,7 @@ namespace config {
 // Lines are key=value; blanks around both are dropped; a value may stand in double quotes;
 // lines starting with ';' or '#' are comments.
 struct DeploymentSettings {
+    QString driver;
     QString server;
     QString userName;
     QString password;
@@ -34,6 +37,11 @@ struct DeploymentSettings {
     // What the module logs in with by itself: the file named by ZEPRA_SETTINGS, else
     // "zepra.ini" beside the host program when there is one, else the environment alone.
     static DeploymentSettings loadForModule();
+
+    // The engine driver the host and the module log in through: "ORACLE" (the embedded engine
+    // over a database folder) unless the settings name another.
+    QString driverName() const;
+    bool embedded() const;
 
     // The setting names among user, password and role_password that are empty.
     QString missingCredentials() const;

@@ -1,5 +1,6 @@
 #include "Session.h"
 #include "DbError.h"
+#include "odbc/OdbcDriver.h"
 #include "sqlite/SqliteDriver.h"
 
 namespace db {
@@ -7,12 +8,13 @@ namespace db {
 Session& Session::defaultSession()
 {
     static Session session;
-    // The embedded driver is always there; registering it calls back into this function,
-    // so the flag is set first.
+    // The embedded and the pass-through drivers are always there; registering them calls back
+    // into this function, so the flag is set first.
     static bool builtins = false;
     if (!builtins) {
         builtins = true;
         sqlite::registerDriver();
+        odbc::registerDriver();
     }
     return session;
 }
