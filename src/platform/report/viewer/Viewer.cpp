@@ -170,15 +170,18 @@ QImage Viewer::thumbnail(int absolutePage, int width)
     if (absolutePage < 1 || absolutePage > pageCount() || width <= 0)
         return {};
     const Page& page = *pages_[static_cast<size_t>(absolutePage - 1)];
-    const double scale = width / page.size.width();
-    QImage image(QSize(width, std::max(1, qRound(page.size.height() * scale))), QImage::Format_RGB32);
+    // Drawn as on a 96 dpi screen, then scaled down to the width asked for.
+    constexpr double dpi = 96.0;
+    const double dotsPerMm = dpi / units::kMmPerInch;
+    const double scale = width / (page.size.width() * dotsPerMm);
+    QImage image(QSize(width, std::max(1, qRound(page.size.height() * dotsPerMm * scale))), QImage::Format_RGB32);
     image.fill(Qt::white);
-    // Drawn at 25.4 dots per inch, one dot a millimetre, then scaled.
-    image.setDotsPerMeterX(1000);
-    image.setDotsPerMeterY(1000);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000.0));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000.0));
     QPainter painter(&image);
     painter.scale(scale, scale);
     renderer_.draw(painter, page, complete() ? pageCount() : 0);
+    painter.end();
     return image;
 }
 
