@@ -215,7 +215,7 @@ void PdfDevice::addPage(const Page& page)
                    item);
     }
     const int contents = s.out->reserve();
-    s.out->stream(contents, c.data());
+    s.out->stream(contents, c.data(), {}, true);
     const int object = s.out->reserve();
     s.out->beginObject(object);
     s.out->raw("<< /Type /Page /Parent " + QByteArray::number(s.pageTree) + " 0 R /MediaBox [0 0 "

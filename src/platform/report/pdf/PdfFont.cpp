@@ -73,6 +73,22 @@ double PdfFont::widthEm(const QString& text)
 
 double PdfFont::shapedWidthEm(const QString& text)
 {
+    // Numbers are most right-aligned texts: among digits and their punctuation only "11" kerns
+    // (Liberation Sans, regular and bold), so their width needs no layout run.
+    static const QString numeric = QStringLiteral("0123456789.,-/: ");
+    bool plain = true;
+    int elevens = 0;
+    for (qsizetype i = 0; i < text.size() && plain; ++i) {
+        plain = numeric.contains(text[i]);
+        elevens += i > 0 && text[i] == u'1' && text[i - 1] == u'1';
+    }
+    if (plain) {
+        if (!kernKnown_) {
+            kern11_ = QFontMetricsF(shaper_).horizontalAdvance(QStringLiteral("11")) / unitsPerEm_ - 2 * glyph(U'1').advance;
+            kernKnown_ = true;
+        }
+        return widthEm(text) + elevens * kern11_;
+    }
     auto it = shaped_.constFind(text);
     if (it != shaped_.constEnd())
         return *it;

@@ -47,6 +47,8 @@ private:
     QRawFont raw_;
     QFont shaper_;
     QHash<QString, double> shaped_;
+    double kern11_ = 0.0;   // what Qt's layout takes off between two ones, in em units
+    bool kernKnown_ = false;
     double unitsPerEm_ = 1000.0;
     double ascent_ = 0.0, descent_ = 0.0, capHeight_ = 0.0;
     std::array<Glyph, 256> latin1_{};

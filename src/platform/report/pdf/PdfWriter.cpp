@@ -82,12 +82,12 @@ void PdfWriter::ref(int number) { raw(QByteArray::number(number) + " 0 R"); }
 
 void PdfWriter::endObject() { raw("\nendobj\n"); }
 
-void PdfWriter::stream(int number, const QByteArray& data, const QByteArray& extra)
+void PdfWriter::stream(int number, const QByteArray& data, const QByteArray& extra, bool quick)
 {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     QByteArray packed(static_cast<qsizetype>(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                  static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION)
+                  static_cast<uLong>(data.size()), quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION)
         != Z_OK) {
         failed_ = true;
         return;

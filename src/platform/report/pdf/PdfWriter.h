@@ -18,8 +18,9 @@ public:
     void raw(const QByteArray& text);
     void ref(int number);
     void endObject();
-    // A whole object holding a stream, deflated; `extra` goes into its dictionary.
-    void stream(int number, const QByteArray& data, const QByteArray& extra = {});
+    // A whole object holding a stream, deflated; `extra` goes into its dictionary. `quick` trades
+    // some size for speed, for the streams written once per page.
+    void stream(int number, const QByteArray& data, const QByteArray& extra = {}, bool quick = false);
     // Cross-reference table and trailer; every reserved object must have been written.
     void finish(int catalog, int info);
 
