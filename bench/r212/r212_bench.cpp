@@ -1,5 +1,7 @@
-// Report R212 at 1,000, 10,000 and 100,000 rows: to PDF (whole run, generation alone, the PDF
-// device alone on the same pages) and the time until the screen device receives page 1.
+// Report R212 at 1,000 to 1,000,000 rows: to PDF as the PDFFile device runs it (pages streamed
+// to the file, generation and drawing on two threads, and on one for comparison), generation
+// alone, the PDF device alone on pages made beforehand, and the time until the screen device
+// receives page 1.
 #include "PeakMemory.h"
 #include "SyntheticSamples.h"
 #include "platform/report/Generator.h"
@@ -37,30 +39,37 @@ QString pdfPath()
     return dir.filePath(QStringLiteral("r212.pdf"));
 }
 
-double seconds(std::chrono::steady_clock::time_point from)
+// The page count a PDF file declares in its page tree (the last "/Count" of a "/Pages" node).
+int pageCountOf(const QString& file)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray all = f.readAll();
+    const qsizetype at = all.lastIndexOf("/Type /Pages /Count ");
+    return at < 0 ? 0 : all.mid(at + 20, 12).split(' ').front().toInt();
 }
 
-// Whole run: rows read, pages laid out and written.
+// Whole run: rows read, pages laid out and written, through the report's PDFFile device.
+// Argument 2 is 1 for two threads (the device's default), 0 for one.
 void BM_R212ToPdf(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     r212bench::SyntheticSamples data(rows);
-    const report::Template layout = r212::reportLayout();
-    double pages = 0, bytes = 0, generation = 0, writing = 0, peak = 0;
+    double pages = 0, bytes = 0, peak = 0;
     for (auto _ : state) {
+        report::Report r(r212::reportLayout());
+        r.setPipeline(&data);
+        r.setFormatSettings(options().formats);
+        r.setPrintedAt(options().printedAt);
+        r.setParallel(state.range(1) != 0);
+        r.setDeviceType(QStringLiteral("PDFFile"));
+        r.setTextFileName(pdfPath());
         resetPeakMemory();
-        const auto start = std::chrono::steady_clock::now();
-        report::Generator generator(layout, &data, options());
-        const auto& made = generator.run();
-        generation += seconds(start);
-        const auto written = std::chrono::steady_clock::now();
-        report::PdfDevice::write(made, pdfPath(), layout.documentName);
-        writing += seconds(written);
+        r.print();
         peak = std::max(peak, peakMemoryMb());
-        pages = static_cast<double>(made.size());
         bytes = static_cast<double>(QFileInfo(pdfPath()).size());
+        pages = static_cast<double>(pageCountOf(pdfPath()));
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["pages"] = pages;
@@ -68,7 +77,6 @@ void BM_R212ToPdf(benchmark::State& state)
     state.counters["pages_per_s"] = benchmark::Counter(pages * runs, benchmark::Counter::kIsRate);
     state.counters["bytes_per_page"] = bytes / pages;
     state.counters["peak_mb"] = peak;
-    state.counters["engine_share"] = generation / (generation + writing);
 }
 
 // The PDF device alone, drawing display lists made beforehand: the device's share of a run.
@@ -84,7 +92,7 @@ void BM_PdfDeviceOnly(benchmark::State& state)
                            benchmark::Counter::kIsRate);
 }
 
-// Generation alone, every page made and held.
+// Generation alone, every page made and dropped.
 void BM_GenerateOnly(benchmark::State& state)
 {
     r212bench::SyntheticSamples data(static_cast<int>(state.range(0)));
@@ -92,7 +100,9 @@ void BM_GenerateOnly(benchmark::State& state)
     double pages = 0;
     for (auto _ : state) {
         report::Generator generator(layout, &data, options());
-        pages = static_cast<double>(generator.run().size());
+        while (generator.next()) {
+        }
+        pages = generator.pagesMade();
     }
     state.counters["pages_per_s"] =
         benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -142,7 +152,12 @@ void BM_FirstPageToScreen(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_R212ToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_R212ToPdf)
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {1, 0}})
+    ->ArgNames({"rows", "parallel"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_GenerateOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PdfDeviceOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_FirstPageToScreen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -238,19 +238,30 @@ void run(const Options& o, QTextStream& err, bool progress)
     report.open(values);
     report.tickSampleBoxes(!o.uncollected, o.uncollected);
     auto generator = report.ppRelatorio.createGenerator();
+    // The PDF takes each page as it is made; only printing needs them all.
+    const report::Template& layout = report.ppRelatorio.layout();
+    std::optional<report::PdfDevice> pdf;
+    if (!o.pdf.isEmpty())
+        pdf.emplace(o.pdf, report::PdfInfo{layout.title.isEmpty() ? layout.documentName : layout.title, layout.creator, {}});
+    std::vector<report::PagePtr> kept;
     int pages = 0;
-    while (generator->step())
+    while (report::PagePtr page = generator->next()) {
         if (progress)
             err << "\rGerando página " << ++pages << Qt::flush;
+        if (pdf)
+            pdf->addPage(*page);
+        if (o.print)
+            kept.push_back(std::move(page));
+    }
     if (progress)
         err << "\r" << QString(30, QLatin1Char(' ')) << "\r" << Qt::flush;
     report.Q_Relatorio.close();
-    if (!o.pdf.isEmpty())
-        report::PdfDevice::write(generator->pages(), o.pdf, report.ppRelatorio.layout().documentName);
+    if (pdf)
+        pdf->finish();
     if (o.print) {
         report.ppRelatorio.setShowPrintDialog(false);
         report.ppRelatorio.setPrinterName(o.printer);
-        report.ppRelatorio.printPages(generator->pages());
+        report.ppRelatorio.printPages(kept);
     }
 }
 

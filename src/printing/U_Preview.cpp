@@ -1,5 +1,7 @@
 #include "U_Preview.h"
+#include "PreviewFindBar.h"
 #include "PreviewIcons.h"
+#include "PreviewSidePanel.h"
 #include "forms/ToolIcons.h"
 #include "PreviewPageNumber.h"
 #include "PreviewPrinterDialog.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,7 +94,15 @@ TF_Preview::TF_Preview(QWidget* parent) : ui::Form(parent)
 
     ppViewer1 = new report::Viewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    layout->addWidget(ppViewer1, 1);
+    PanelIndice = new printing::PreviewSidePanel(*ppViewer1, this);
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(PanelIndice);
+    middle->addWidget(ppViewer1, 1);
+    layout->addLayout(middle, 1);
+    FindBar = new printing::PreviewFindBar(*ppViewer1, this);
+    layout->addWidget(FindBar);
 
     createStatusLine();
     layout->addWidget(Panel1);
@@ -154,6 +165,9 @@ void TF_Preview::createToolBar()
     groups->addWidget(Panel3);
     groups->addStretch(1);
     bar->addWidget(Panel4);
+    B_Indice = toolButton("B_Indice", QStringLiteral("Í&ndice"), QStringLiteral("Mostrar ou ocultar os lotes e as páginas"),
+                          style()->standardIcon(QStyle::SP_FileDialogListView));
+    B_Indice->setCheckable(true);
     bar->addStretch(1);
 }
 
@@ -255,6 +269,13 @@ void TF_Preview::createPopupMenu()
     N3 = PopupMenu1->addSeparator();
     N3->setObjectName(QStringLiteral("N3"));
     Sair1 = addMenuItem("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
+    // Not in the designed menu: a window shortcut of its own.
+    Localizar1 = new QAction(QStringLiteral("Localizar ..."), this);
+    Localizar1->setObjectName(QStringLiteral("Localizar1"));
+    Localizar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    Localizar1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Localizar1);
+    connect(Localizar1, &QAction::triggered, this, ui::guard([this] { Localizar1Click(); }));
 }
 
 void TF_Preview::connectHandlers()
@@ -275,6 +296,7 @@ void TF_Preview::connectHandlers()
             [](std::exception_ptr error) { ui::reportException(error); });
     connect(B_Imprime, &QToolButton::clicked, this, ui::guard([this] { B_ImprimeClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, ui::guard([this] { B_SairClick(); }));
+    connect(B_Indice, &QToolButton::clicked, this, ui::guard([this] { B_IndiceClick(); }));
 }
 
 void TF_Preview::Execute(report::Report& Report)
@@ -403,3 +425,11 @@ void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReaso
 void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
 
 void TF_Preview::Sair1Click() { B_Sair->click(); }
+
+void TF_Preview::Localizar1Click() { FindBar->open(); }
+
+void TF_Preview::B_IndiceClick()
+{
+    PanelIndice->setVisible(!PanelIndice->isVisible());
+    B_Indice->setChecked(PanelIndice->isVisible());
+}

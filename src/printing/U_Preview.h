@@ -9,6 +9,10 @@ class QLabel;
 class QMenu;
 class QToolButton;
 namespace forms { class TNumEdit; }
+namespace printing {
+class PreviewFindBar;
+class PreviewSidePanel;
+}
 namespace report {
 class Report;
 class Viewer;
@@ -46,6 +50,10 @@ public:
     void Irparapgina1Click();
     void Zoom1Click();
     void Sair1Click();
+    // Ctrl+F: the find bar, with the focus in its text box.
+    void Localizar1Click();
+    // Shows or hides the side panel with the outline and the page thumbnails.
+    void B_IndiceClick();
 
     QFrame* ToolBar1;
     QToolButton* B_Sair;
@@ -72,6 +80,12 @@ public:
     QAction* Zoom1;
     QAction* N3;
     QAction* Sair1;
+    // Beyond the designed window: the find bar, the side panel and its button. Both are
+    // hidden when the window opens, so it opens as designed.
+    QToolButton* B_Indice;
+    QAction* Localizar1;
+    printing::PreviewFindBar* FindBar;
+    printing::PreviewSidePanel* PanelIndice;
 
 protected:
     void showEvent(QShowEvent* event) override;

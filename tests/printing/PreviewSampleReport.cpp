@@ -41,6 +41,8 @@ Template listing()
     lot.name = QStringLiteral("lote");
     lot.breakField = QStringLiteral("LOTE");
     lot.newPage = true;
+    lot.outline = true;
+    lot.outlineField = QStringLiteral("LOTE");
     t.groups.push_back(lot);
 
     t.detail.height = 5.5;

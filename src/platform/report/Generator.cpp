@@ -82,6 +82,7 @@ struct Generator::State {
     std::vector<Item> scratch;      // the band being placed
     std::vector<Item> aux;          // page header and footer, reprinted headers
     int pageNumber = 0;
+    int handedOut = 0;              // pages returned by next()
     std::deque<PagePtr> made;       // finished, not handed out yet
     std::vector<PagePtr> pages;
 };
@@ -327,16 +328,28 @@ Generator::Generator(Template layout, DataReader* data, GenerationOptions option
 
 Generator::~Generator() = default;
 
-bool Generator::step()
+PagePtr Generator::next()
 {
     while (s_->made.empty() && s_->phase != State::Phase::Done)
         s_->advance();
     if (s_->made.empty())
-        return false;
-    s_->pages.push_back(std::move(s_->made.front()));
+        return {};
+    PagePtr page = std::move(s_->made.front());
     s_->made.pop_front();
+    ++s_->handedOut;
+    return page;
+}
+
+bool Generator::step()
+{
+    PagePtr page = next();
+    if (!page)
+        return false;
+    s_->pages.push_back(std::move(page));
     return true;
 }
+
+int Generator::pagesMade() const { return s_->handedOut; }
 
 bool Generator::finished() const { return s_->phase == State::Phase::Done && s_->made.empty(); }
 

@@ -26,10 +26,15 @@ public:
     Generator(const Generator&) = delete;
     Generator& operator=(const Generator&) = delete;
 
+    // Makes the next page and hands it over without keeping it; null once every page is made.
+    // A caller that streams pages to a device uses this, so memory does not grow with the report.
+    PagePtr next();
     // Makes the next page and adds it to pages(); false once every page is made.
     bool step();
     bool finished() const;
     const std::vector<PagePtr>& pages() const;
+    // Pages handed over so far, kept or not.
+    int pagesMade() const;
     // Makes every remaining page; returns them all.
     const std::vector<PagePtr>& run();
 

@@ -1,4 +1,5 @@
 #include "PageRenderer.h"
+#include "LateText.h"
 #include "Overloaded.h"
 #include "Units.h"
 #include <QPaintDevice>
@@ -32,11 +33,21 @@ void PageRenderer::draw(QPainter& painter, const Page& page, int pageCount, QPoi
         std::visit(
             Overloaded{
                 [&](const TextItem& t) {
-                    painter.setFont(font(t.font));
-                    painter.setPen(t.color);
                     const int flags = static_cast<int>(t.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop
                                     | Qt::TextSingleLine | Qt::TextDontClip;
-                    painter.drawText(rect(t.box), flags, resolveText(t, page.number, pageCount));
+                    painter.setPen(t.color);
+                    if (t.late == LateText::None) {
+                        painter.setFont(font(t.font));
+                        painter.drawText(rect(t.box), flags, t.text);
+                        return;
+                    }
+                    const FittedText fitted = fitLateText(t, page.number, pageCount, [&](const QString& text) {
+                        return metrics_.width(t.font, text);
+                    });
+                    FontStyle style = t.font;
+                    style.pointSize = fitted.pointSize;
+                    painter.setFont(font(style));
+                    painter.drawText(rect(t.box), flags, fitted.text);
                 },
                 [&](const LineItem& l) {
                     QPen pen(l.color, penWidth(l.widthPoints));

@@ -1,5 +1,6 @@
 #pragma once
 #include "DisplayList.h"
+#include "TextMetrics.h"
 #include <QFont>
 #include <QHash>
 #include <QPointF>
@@ -20,6 +21,7 @@ public:
 private:
     const QFont& font(const FontStyle& spec);
     QHash<FontStyle, QFont> fonts_;
+    TextMetrics metrics_;   // fits late values into their boxes
 };
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "Report.h"
 #include "DeviceType.h"
+#include "PageStream.h"
 #include "PdfDevice.h"
 #include "PrinterDevice.h"
 #include "ReportError.h"
@@ -10,14 +11,35 @@ Report::Report() = default;
 Report::Report(Template layout) : layout_(std::move(layout)) {}
 Report::~Report() = default;
 
+GenerationOptions Report::generationOptions() const
+{
+    GenerationOptions options;
+    if (formats_)
+        options.formats = *formats_;
+    if (printedAt_)
+        options.printedAt = *printedAt_;
+    return options;
+}
+
 std::unique_ptr<Generator> Report::createGenerator()
 {
     if (beforePrint)
         beforePrint(*this);
-    GenerationOptions options;
-    if (formats_)
-        options.formats = *formats_;
-    return std::make_unique<Generator>(layout_, data_, std::move(options));
+    return std::make_unique<Generator>(layout_, data_, generationOptions());
+}
+
+void Report::writePdf()
+{
+    if (textFileName_.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("Não foi informado o nome do arquivo PDF."));
+    if (beforePrint)
+        beforePrint(*this);
+    const GenerationOptions options = generationOptions();
+    Generator generator(layout_, data_, options);
+    PdfDevice pdf(textFileName_, PdfInfo{layout_.title.isEmpty() ? layout_.documentName : layout_.title,
+                                         layout_.creator, options.printedAt});
+    streamPages(generator, parallel_, [&](const PagePtr& page) { pdf.addPage(*page); });
+    pdf.finish();
 }
 
 bool Report::printPages(const std::vector<PagePtr>& pages)
@@ -51,10 +73,7 @@ bool Report::print()
         return printPages(generator->run());
     }
     case DeviceType::PdfFile: {
-        if (textFileName_.trimmed().isEmpty())
-            throw ReportError(QStringLiteral("Não foi informado o nome do arquivo PDF."));
-        auto generator = createGenerator();
-        PdfDevice::write(generator->run(), textFileName_, layout_.documentName);
+        writePdf();
         return true;
     }
     }

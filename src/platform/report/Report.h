@@ -46,6 +46,13 @@ public:
     void setScreen(PageSink* sink) { screen_ = sink; }
     // Number and date settings; the locale in force at generation time when not set.
     void setFormatSettings(FormatSettings settings) { formats_ = std::move(settings); }
+    // The printing date and time the pages and the PDF's metadata show; the moment of
+    // generation when not set.
+    void setPrintedAt(QDateTime at) { printedAt_ = std::move(at); }
+    // Whether the file and printer devices make pages on a second thread while drawing them
+    // (on by default); the output is the same either way.
+    void setParallel(bool on) { parallel_ = on; }
+    bool parallel() const { return parallel_; }
 
     // Runs at the start of every generation; may change the template (a logo, a caption).
     std::function<void(Report&)> beforePrint;
@@ -65,6 +72,9 @@ public:
     ScreenJob* screenJob() const { return screenJob_.get(); }
 
 private:
+    GenerationOptions generationOptions() const;
+    void writePdf();
+
     Template layout_;
     DataReader* data_ = nullptr;
     QString deviceType_ = QStringLiteral("Screen");
@@ -74,6 +84,8 @@ private:
     QString printerName_;
     PageSink* screen_ = nullptr;
     std::optional<FormatSettings> formats_;
+    std::optional<QDateTime> printedAt_;
+    bool parallel_ = true;
     std::unique_ptr<ScreenJob> screenJob_;
 };
 

@@ -11,6 +11,10 @@ namespace report {
 // the last row, the page footer at the bottom of every page.
 struct Template {
     QString documentName = QStringLiteral("Report");
+    // What a PDF file of the report names as its title (the document name when empty) and as
+    // the program that made it.
+    QString title;
+    QString creator;
     PageSetup page;
     Band pageHeader;
     std::vector<Group> groups;   // outermost first

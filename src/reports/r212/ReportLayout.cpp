@@ -176,6 +176,8 @@ report::Template reportLayout()
 {
     Template t;
     t.documentName = QStringLiteral("Report");
+    t.title = QStringLiteral("Controle de Amostras Produção");
+    t.creator = QStringLiteral("R212");
     t.page.paper = QSizeF(210.0, 297.0);
     t.page.orientation = Orientation::Portrait;
     t.page.margins = QMarginsF(6.35, 6.35, 6.35, 6.35);

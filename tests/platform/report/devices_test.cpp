@@ -54,8 +54,11 @@ TEST_F(Devices, PdfFileKeepsTheTextsAsText)
     const QString text = test::runTool("pdftotext", {"-layout", path("report.pdf"), "-"});
     // Lot 1 holds 20 rows of 1010 plus 0.125 per sequence number.
     for (const char* expected : {"Controle de Amostras", "Lote:", "L0001", "1.010,125", "20.226,250", "TOTAL",
-                                 "Página 1 de 2", "Página 2 de 2", "Sequência"})
+                                 "Sequência"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // The page texts, in the short form that fits their 14.3 mm box.
+    for (const char* pageText : {R"(\b1/2\b)", R"(\b2/2\b)"})
+        EXPECT_TRUE(text.contains(QRegularExpression(pageText))) << pageText;
     EXPECT_TRUE(text.contains(QRegularExpression(R"(Emissão\s+\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)")));
     EXPECT_TRUE(test::runTool("pdfinfo", {path("report.pdf")}).contains(QRegularExpression("Pages:\\s+2\\b")));
 }
@@ -143,8 +146,9 @@ TEST_F(Devices, PrinterAsksTheDialogAndPrintsTheChosenPagesToAFile)
     EXPECT_TRUE(offeredFile);
 
     const QString text = test::runTool("pdftotext", {path("printed.pdf"), "-"});
-    EXPECT_TRUE(text.contains("Página 2 de 2"));
-    EXPECT_FALSE(text.contains("Página 1 de 2"));
+    // The page text in the short form that fits its 14.3 mm box.
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(\b2/2\b)")));
+    EXPECT_FALSE(text.contains(QRegularExpression(R"(\b1/2\b)")));
     EXPECT_TRUE(test::runTool("pdfinfo", {path("printed.pdf")}).contains(QRegularExpression("Pages:\\s+1\\b")));
 }
 

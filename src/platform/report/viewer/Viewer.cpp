@@ -3,11 +3,13 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ScreenJob.h"
 #include "platform/report/Units.h"
+#include "TextHits.h"
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace report {
 namespace {
@@ -77,6 +79,7 @@ void Viewer::stopJob()
 
 void Viewer::clearPages()
 {
+    clearFind();
     pages_.clear();
     cursor_.reset();
     shownPage_ = 0;
@@ -85,6 +88,7 @@ void Viewer::clearPages()
     cache_.clear();
     relayout();
     viewport()->update();
+    emit pagesMade(0);
 }
 
 // --- pages arriving -----------------------------------------------------------------------
@@ -93,6 +97,9 @@ void Viewer::pageAdded(const PagePtr& page)
 {
     pages_.push_back(page);
     pageShown(cursor_.pagesMade(pageCount()));
+    emit pagesMade(pageCount());
+    if (find_.pending)
+        continueFind();
 }
 
 void Viewer::statusChanged(const QString& status) { setStatus(status); }
@@ -104,6 +111,8 @@ void Viewer::finished(int)
     // Late values (the page count) can now be drawn.
     viewport()->update();
     pageShown(shown);
+    if (find_.pending)
+        continueFind();
 }
 
 void Viewer::failed(std::exception_ptr error)
@@ -112,6 +121,8 @@ void Viewer::failed(std::exception_ptr error)
     const bool shown = cursor_.finished(pageCount());
     setStatus(QStringLiteral("A geração do relatório foi interrompida por um erro."));
     pageShown(shown);
+    if (find_.pending)
+        continueFind();
     emit generationFailed(error);
 }
 
@@ -152,6 +163,154 @@ void Viewer::setStatus(const QString& status)
         return;
     status_ = status;
     emit statusTextChanged(status_);
+}
+
+QImage Viewer::thumbnail(int absolutePage, int width)
+{
+    if (absolutePage < 1 || absolutePage > pageCount() || width <= 0)
+        return {};
+    const Page& page = *pages_[static_cast<size_t>(absolutePage - 1)];
+    // Drawn as on a 96 dpi screen, then scaled down to the width asked for.
+    constexpr double dpi = 96.0;
+    const double dotsPerMm = dpi / units::kMmPerInch;
+    const double scale = width / (page.size.width() * dotsPerMm);
+    QImage image(QSize(width, std::max(1, qRound(page.size.height() * dotsPerMm * scale))), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000.0));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000.0));
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    renderer_.draw(painter, page, complete() ? pageCount() : 0);
+    painter.end();
+    return image;
+}
+
+// --- finding text -------------------------------------------------------------------------
+
+void Viewer::clearFind()
+{
+    find_ = Find{};
+    hitsPage_ = 0;
+    hits_.clear();
+    viewport()->update();
+}
+
+const std::vector<QRectF>& Viewer::hitsOn(int page)
+{
+    if (page != hitsPage_ || find_.text != hitsText_) {
+        hits_ = textHits(*pages_[static_cast<size_t>(page - 1)], find_.text, complete() ? pageCount() : 0, metrics_);
+        hitsPage_ = page;
+        hitsText_ = find_.text;
+    }
+    return hits_;
+}
+
+void Viewer::find(const QString& text, bool forward)
+{
+    if (text.isEmpty()) {
+        clearFind();
+        return;
+    }
+    const bool again = text.compare(find_.text, Qt::CaseInsensitive) == 0 && find_.matchPage > 0;
+    Find f;
+    f.text = text;
+    f.forward = forward;
+    if (again) {
+        f.originPage = find_.matchPage;
+        f.originIndex = find_.matchIndex;
+        f.matchPage = find_.matchPage;
+        f.matchIndex = find_.matchIndex;
+        f.matchBox = find_.matchBox;
+    } else {
+        f.originPage = std::max(1, absolutePageNo());
+        // From the top of the page shown going down, from its bottom going up.
+        f.originIndex = forward ? -1 : std::numeric_limits<int>::max();
+    }
+    f.scanPage = f.originPage;
+    f.scanIndex = f.originIndex;
+    find_ = f;
+    continueFind();
+}
+
+void Viewer::continueFind()
+{
+    Find& f = find_;
+    f.pending = false;
+    const int made = pageCount();
+    if (made == 0) {
+        f.pending = !complete();
+        if (!f.pending)
+            emit findFinished(false);
+        return;
+    }
+    // Each page at most twice: once before wrapping and once after.
+    for (int steps = 0; steps <= 2 * made + 2; ++steps) {
+        const bool atOrigin = f.wrapped && f.scanPage == f.originPage;
+        if (f.scanPage >= 1 && f.scanPage <= made) {
+            const std::vector<QRectF>& hits = hitsOn(f.scanPage);
+            const int count = static_cast<int>(hits.size());
+            if (f.forward) {
+                const int last = atOrigin ? std::min(f.originIndex, count - 1) : count - 1;
+                for (int i = std::max(0, f.scanIndex + 1); i <= last; ++i)
+                    return showMatch(f.scanPage, i, hits[static_cast<size_t>(i)]);
+            } else {
+                const int first = atOrigin ? std::min(f.originIndex, count) : 0;
+                for (int i = std::min(f.scanIndex - 1, count - 1); i >= first; --i)
+                    return showMatch(f.scanPage, i, hits[static_cast<size_t>(i)]);
+            }
+            if (atOrigin)
+                break;
+        }
+        if (f.forward) {
+            if (f.scanPage >= made) {
+                if (!complete()) {
+                    // The rest of the report is still being made: go on when the next page comes.
+                    f.scanPage = made + 1;
+                    f.scanIndex = -1;
+                    f.pending = true;
+                    return;
+                }
+                if (f.wrapped)
+                    break;
+                f.wrapped = true;
+                f.scanPage = 1;
+            } else {
+                ++f.scanPage;
+            }
+            f.scanIndex = -1;
+        } else {
+            if (f.scanPage <= 1) {
+                if (f.wrapped)
+                    break;
+                f.wrapped = true;
+                f.scanPage = made;
+            } else {
+                --f.scanPage;
+            }
+            f.scanIndex = std::numeric_limits<int>::max();
+        }
+    }
+    f.matchPage = 0;
+    f.matchIndex = -1;
+    f.matchBox = {};
+    viewport()->update();
+    emit findFinished(false);
+}
+
+void Viewer::showMatch(int page, int index, const QRectF& box)
+{
+    find_.matchPage = page;
+    find_.matchIndex = index;
+    find_.matchBox = box;
+    gotoPage(page);
+    // The match a third of the way down the window, when the page is taller than the window.
+    const double dotsPerMm = screenDpi() / units::kMmPerInch * factor_;
+    const int top = pageRect().top() + verticalScrollBar()->value() + qRound(box.top() * dotsPerMm);
+    const int wanted = top - clientHeight() / 3;
+    if (top < verticalScrollBar()->value() || top + qRound(box.height() * dotsPerMm) > verticalScrollBar()->value() + clientHeight())
+        verticalScrollBar()->setValue(wanted);
+    viewport()->update();
+    emit findFinished(true);
 }
 
 // --- printing -----------------------------------------------------------------------------
@@ -296,6 +455,19 @@ void Viewer::paintEvent(QPaintEvent* event)
             painter.scale(factor_, factor_);
             renderer_.draw(painter, page, complete() ? pageCount() : 0);
             painter.restore();
+        }
+    }
+    if (!find_.text.isEmpty()) {
+        // Every match on the page in light yellow, the one found in orange.
+        const double dotsPerMm = screenDpi() / units::kMmPerInch * factor_;
+        auto onScreen = [&](const QRectF& mm) {
+            return QRectF(paper.left() + mm.left() * dotsPerMm, paper.top() + mm.top() * dotsPerMm,
+                          mm.width() * dotsPerMm, mm.height() * dotsPerMm).adjusted(-1, -1, 1, 1);
+        };
+        const std::vector<QRectF>& hits = hitsOn(current);
+        for (size_t i = 0; i < hits.size(); ++i) {
+            const bool found = current == find_.matchPage && static_cast<int>(i) == find_.matchIndex;
+            painter.fillRect(onScreen(hits[i]), found ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90));
         }
     }
     painter.setPen(viewport()->palette().color(QPalette::Shadow));

@@ -2,6 +2,7 @@
 #include "platform/report/DisplayList.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PageSink.h"
+#include "platform/report/TextMetrics.h"
 #include "PageCache.h"
 #include "PageCursor.h"
 #include "ScrollBarRef.h"
@@ -58,12 +59,27 @@ public:
     int absolutePageNo() const { return cursor_.current(); }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const std::vector<PagePtr>& pages() const { return pages_; }
+    // A picture of a page `width` pixels wide, late values as far as known.
+    QImage thumbnail(int absolutePage, int width);
 
     const QString& status() const { return status_; }
 
     // Prints the report's pages through the printer device, with its print dialog (after making
     // the pages still missing). Returns false when the dialog was cancelled; throws ReportError.
     bool print();
+
+    // Text search: shows the next (or previous) text of the report that contains `text`,
+    // ignoring letter case, after the match shown or from the page shown; past the last page
+    // it goes on from the first. While pages are still being made, a search that reaches the
+    // last page made waits for the next ones. Ends in findFinished.
+    void find(const QString& text, bool forward = true);
+    // Forgets the search and its highlights.
+    void clearFind();
+    // The match shown: its page (0 when none) and its box on the page, in millimetres.
+    int matchPage() const { return find_.matchPage; }
+    QRectF matchBox() const { return find_.matchBox; }
+    // Whether a search is waiting for pages still to be made.
+    bool findPending() const { return find_.pending; }
 
     const Zoom& zoom() const { return zoom_; }
     ZoomSetting zoomSetting() const { return zoom_.setting; }
@@ -92,6 +108,10 @@ signals:
     void generationFailed(std::exception_ptr error);
     // A page reached the screen.
     void pagePainted(int absolutePage);
+    // The pages made so far number `count` (0: the pages were cleared).
+    void pagesMade(int count);
+    // A search ended: the match is shown, or there is none.
+    void findFinished(bool found);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,6 +135,10 @@ private:
     void relayout();
     const QImage& pageImage(const Page& page);
     double screenDpi() const;
+    // Goes on with the search from where it stands; see find().
+    void continueFind();
+    void showMatch(int page, int index, const QRectF& box);
+    const std::vector<QRectF>& hitsOn(int page);
 
     Report* report_ = nullptr;
     std::unique_ptr<ScreenJob> job_;
@@ -130,6 +154,24 @@ private:
     PageCache cache_;
     PageRenderer renderer_;
     QString status_;
+
+    struct Find {
+        QString text;
+        bool forward = true;
+        int scanPage = 0;       // page being searched
+        int scanIndex = -1;     // last hit looked at on it (forward), or first (backward)
+        int originPage = 0;     // where the search began, where a wrapped search stops
+        int originIndex = -1;
+        bool wrapped = false;
+        bool pending = false;
+        int matchPage = 0;
+        int matchIndex = -1;
+        QRectF matchBox;
+    } find_;
+    TextMetrics metrics_;
+    int hitsPage_ = 0;          // the page whose hits are held
+    QString hitsText_;
+    std::vector<QRectF> hits_;
 };
 
 } // namespace report

@@ -60,9 +60,10 @@ TEST(DemoPdf, PagesTextsAndEmbeddedFontsReadBack)
                                   QStringLiteral("-layout"), file, QStringLiteral("-")});
         for (const QString& expected : {QStringLiteral("Controle de Amostras Produção"), QStringLiteral("Linha Produção:"),
                                         QStringLiteral("Sorteados sem Apontamento Coleta"), QStringLiteral("Data Apontamento Coleta"),
-                                        QStringLiteral("TERVALIA Software"), QStringLiteral("R212"),
-                                        QStringLiteral("Página %1 de %2").arg(n).arg(count)})
+                                        QStringLiteral("TERVALIA Software"), QStringLiteral("R212")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        // The page text in the short form that fits its 14.3 mm box.
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1/%2\\b").arg(n).arg(count)))) << text.toStdString();
         // Every lot that starts on the page, by its printed number.
         for (const report::TextItem* t : texts(*pages[static_cast<size_t>(n - 1)])) {
             if (t->font.pointSize == 9 && t->box.left() > kMargin + 13.0 && t->box.left() < kMargin + 14.0) {

@@ -1,0 +1,124 @@
+#include "PreviewSidePanel.h"
+#include "platform/report/Outline.h"
+#include "platform/report/viewer/Viewer.h"
+#include "platform/ui/Guard.h"
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace printing {
+namespace {
+constexpr int kPageRole = Qt::UserRole + 1;
+}
+
+PreviewSidePanel::PreviewSidePanel(report::Viewer& viewer, QWidget* parent) : QFrame(parent), viewer_(viewer)
+{
+    setObjectName(QStringLiteral("PanelIndice"));
+    setMinimumWidth(170);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControlIndice"));
+    column->addWidget(PageControl);
+
+    TreeLotes = new QTreeWidget(PageControl);
+    TreeLotes->setObjectName(QStringLiteral("TreeLotes"));
+    TreeLotes->setHeaderHidden(true);
+    TreeLotes->setUniformRowHeights(true);
+    PageControl->addTab(TreeLotes, QStringLiteral("Lotes"));
+
+    ListaPaginas = new QListWidget(PageControl);
+    ListaPaginas->setObjectName(QStringLiteral("ListaPaginas"));
+    ListaPaginas->setViewMode(QListView::ListMode);
+    ListaPaginas->setUniformItemSizes(true);
+    const QSize icon(kThumbnailWidth, qRound(kThumbnailWidth * 297.0 / 210.0));
+    ListaPaginas->setIconSize(icon);
+    ListaPaginas->setSpacing(4);
+    PageControl->addTab(ListaPaginas, QStringLiteral("Páginas"));
+
+    connect(&viewer_, &report::Viewer::pagesMade, this, [this](int count) { pagesMade(count); });
+    connect(TreeLotes, &QTreeWidget::itemClicked, this,
+            ui::guard([this](QTreeWidgetItem* item) { chosen(item->data(0, kPageRole).toInt()); }));
+    connect(ListaPaginas, &QListWidget::itemClicked, this,
+            ui::guard([this](QListWidgetItem* item) { chosen(item->data(kPageRole).toInt()); }));
+    connect(ListaPaginas->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { drawVisibleThumbnails(); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { drawVisibleThumbnails(); });
+    hide();
+}
+
+void PreviewSidePanel::pagesMade(int count)
+{
+    if (count < listed_ || count == 0) {
+        TreeLotes->clear();
+        ListaPaginas->clear();
+        thumbnails_.clear();
+        listed_ = 0;
+    }
+    const auto& pages = viewer_.pages();
+    for (; listed_ < count && listed_ < static_cast<int>(pages.size()); ++listed_) {
+        for (const report::OutlineNode& node : report::buildOutline({pages[static_cast<size_t>(listed_)]})) {
+            auto* pageItem = new QTreeWidgetItem(TreeLotes, {node.text});
+            pageItem->setData(0, kPageRole, node.page);
+            std::vector<std::pair<QTreeWidgetItem*, const report::OutlineNode*>> todo;
+            for (const auto& child : node.children)
+                todo.emplace_back(pageItem, &child);
+            while (!todo.empty()) {
+                auto [parent, n] = todo.back();
+                todo.pop_back();
+                auto* item = new QTreeWidgetItem(parent, {n->text});
+                item->setData(0, kPageRole, n->page);
+                for (const auto& child : n->children)
+                    todo.emplace_back(item, &child);
+            }
+            pageItem->setExpanded(true);
+        }
+        auto* thumb = new QListWidgetItem(QString::number(listed_ + 1), ListaPaginas);
+        thumb->setData(kPageRole, listed_ + 1);
+        // Every row the size of a page's picture, drawn or not yet.
+        thumb->setSizeHint(ListaPaginas->iconSize() + QSize(40, 4));
+    }
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] { drawVisibleThumbnails(); });
+}
+
+void PreviewSidePanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    QTimer::singleShot(0, this, [this] { drawVisibleThumbnails(); });
+}
+
+void PreviewSidePanel::drawVisibleThumbnails()
+{
+    if (!isVisible() || PageControl->currentWidget() != ListaPaginas)
+        return;
+    const QRect view = ListaPaginas->viewport()->rect();
+    for (int row = 0; row < ListaPaginas->count(); ++row) {
+        QListWidgetItem* item = ListaPaginas->item(row);
+        if (!ListaPaginas->visualItemRect(item).intersects(view)) {
+            if (!item->icon().isNull() && !thumbnails_.contains(row + 1))
+                item->setIcon(QIcon());
+            continue;
+        }
+        const int page = row + 1;
+        if (!thumbnails_.contains(page)) {
+            const QImage image = viewer_.thumbnail(page, kThumbnailWidth);
+            if (image.isNull())
+                continue;
+            thumbnails_.insert(page, new QImage(image));
+            item->setIcon(QIcon(QPixmap::fromImage(image)));
+        } else if (item->icon().isNull()) {
+            item->setIcon(QIcon(QPixmap::fromImage(*thumbnails_.object(page))));
+        }
+    }
+}
+
+void PreviewSidePanel::chosen(int page)
+{
+    if (page > 0)
+        viewer_.gotoPage(page);
+}
+
+} // namespace printing

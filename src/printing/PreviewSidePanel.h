@@ -1,0 +1,42 @@
+#pragma once
+#include <QCache>
+#include <QFrame>
+#include <QImage>
+
+class QListWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace report { class Viewer; }
+
+namespace printing {
+
+// The preview's side panel: the report's outline (a node per page, under it its lots) and the
+// page thumbnails, filled as the pages are made. A click turns the viewer to the lot's or the
+// page's page. Thumbnails are drawn only when they come into view, and only the latest few
+// are kept.
+class PreviewSidePanel : public QFrame {
+    Q_OBJECT
+public:
+    PreviewSidePanel(report::Viewer& viewer, QWidget* parent = nullptr);
+
+    QTabWidget* PageControl;
+    QTreeWidget* TreeLotes;
+    QListWidget* ListaPaginas;
+
+    static constexpr int kThumbnailWidth = 110;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void pagesMade(int count);
+    void drawVisibleThumbnails();
+    void chosen(int page);
+
+    report::Viewer& viewer_;
+    int listed_ = 0;   // pages in the tree and the list
+    QCache<int, QImage> thumbnails_{160};
+};
+
+} // namespace printing
