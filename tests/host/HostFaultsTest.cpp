@@ -14,6 +14,10 @@
 #include <iostream>
 #include <gtest/gtest.h>
 #include <map>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +84,39 @@ QString schemaFile(const QString& folder, const char* schema)
     return QDir(folder).filePath(QString::fromLatin1(schema) + QStringLiteral(".db"));
 }
 
+// Another program holding `path` in an exclusive transaction until it is killed: its own
+// process, since closing any descriptor of the file in this one (reading it to compare) would
+// drop the lock. Returns its pid, or -1 when the lock could not be taken.
+pid_t lockExclusively(const QString& path)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const QByteArray file = QFile::encodeName(path);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        const bool locked = sqlite3_open(file.constData(), &db) == SQLITE_OK
+            && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char answer = locked ? '1' : '0';
+        if (::write(ready[1], &answer, 1) != 1 || !locked)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = '0';
+    const bool told = pid > 0 && ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    if (told && answer == '1')
+        return pid;
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return -1;
+}
+
 class HostFaultsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,7 +155,8 @@ protected:
 
 } // namespace
 
-// A schema file missing, one that is no database (corrupt), one the user may not write: Oracle's words for each data file, naming it, and every file
+// A schema file missing, one that is no database (corrupt), one another program holds in an
+// exclusive transaction (as while it commits), one the user may not write: Oracle's words for each data file, naming it, and every file
 // as it was.
 TEST_F(HostFaultsTest, AFaultyDatabaseFolderIsReportedAndLeftAsItWas)
 {
@@ -129,6 +167,7 @@ TEST_F(HostFaultsTest, AFaultyDatabaseFolderIsReportedAndLeftAsItWas)
         std::function<void()> undo;
     };
     testsupport::ReadOnlyFile* readOnly = nullptr;
+    pid_t locker = -1;
     const Case cases[] = {
         {"missing file", [&] { return QFile::remove(schemaFile(folder, "zepra_pcp")); },
          QStringLiteral("ORA-01157: cannot identify/lock data file 3"), {}},
@@ -138,6 +177,16 @@ TEST_F(HostFaultsTest, AFaultyDatabaseFolderIsReportedAndLeftAsItWas)
              return f.open(QIODevice::ReadWrite) && f.seek(0) && f.write(QByteArray(4096, 'Z')) == 4096;
          },
          QStringLiteral("ORA-01122: database file 2 failed verification check"), {}},
+        {"locked by another program",
+         [&] {
+             locker = lockExclusively(schemaFile(folder, "zepra"));
+             return locker > 0;
+         },
+         QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"),
+         [&] {
+             ::kill(locker, SIGKILL);
+             ::waitpid(locker, nullptr, 0);
+         }},
         {"read-only file",
          [&] {
              readOnly = new testsupport::ReadOnlyFile(schemaFile(folder, "zepra"));
