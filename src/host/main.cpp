@@ -68,8 +68,12 @@ int main(int argc, char** argv)
             QStringList args{settings.server, QStringLiteral("--scale"), cli.value(scaleOpt)};
             if (!settingsFile.isEmpty())
                 args << QStringLiteral("--settings") << settingsFile;
-            if (server::runDbCreate(args, out, err) != 0)
+            if (server::runDbCreate(args, out, err) != 0) {
+                report(QStringLiteral("O banco de dados de demonstração não pôde ser criado em %1; nada foi "
+                                      "deixado pela metade.")
+                           .arg(settings.server));
                 return 1;
+            }
         }
 
         host::HostSession session(settings, {cli.value(companyOpt).toInt(), cli.value(languageOpt).toInt()});

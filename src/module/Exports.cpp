@@ -34,8 +34,9 @@ R212_EXPORT R212_REGISTER void Ex_F_RControleAmostra(int32_t /*ignored*/, uint8_
     module::showReport(modal != 0);
 }
 
+// The host unloads the library next: nothing may be thrown at it from here. A failed start
+// was already reported by the other entry points.
 R212_EXPORT R212_REGISTER void LibExit()
 {
     module::exit();
-    module::checkStarted();
 }

@@ -26,12 +26,16 @@ ui::ModuleApplication* application = nullptr;
 QString startFailure;
 bool startDone = false;
 
+// Each object goes even when the one before failed to; stopping never fails the host's unload.
 template <class T>
-void freeShared(T*& reference)
+void freeShared(T*& reference) noexcept
 {
     T* object = reference;
     reference = nullptr;
-    delete object;
+    try {
+        delete object;
+    } catch (...) {
+    }
 }
 } // namespace
 

@@ -1,9 +1,11 @@
+#include "Accounts.h"
 #include "PasswordHash.h"
 #include "StoredObjects.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/ServerModel.h"
 
 // Log-in and SET ROLE check the stored salted hashes. The errors name neither password.
+// Without the suite's role a session reaches only its own session rows.
 
 namespace server {
 
@@ -32,12 +34,20 @@ void checkRole(ServerSession& s, const QString& role, const QString& password)
         throw db::DbError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(name));
     s.roles.insert(name);
 }
+// The suite's tables are granted to the role; the session rows are every session's, as the
+// host writes them before anything else.
+bool mayAccess(const ServerSession& s, const QString& schema, const QString& table)
+{
+    return s.roles.count(suiteRole) > 0
+        || (schema == QLatin1String("ZEPRA") && table == QLatin1String("ZEPRA_SESSION"));
+}
 } // namespace
 
 void registerAccessRules(db::sqlite::ServerModel& model)
 {
     model.login = checkLogin;
     model.setRole = checkRole;
+    model.mayAccess = mayAccess;
 }
 
 } // namespace server

@@ -1,14 +1,21 @@
 #include "DirectDatabase.h"
 #include "platform/db/DbError.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include <QDir>
 #include <sqlite3.h>
 
 namespace server {
 
 namespace {
+// The engine's fault in the server's words: a full disk is ORA-01114, never SQLite's text.
+QString serverWords(sqlite3* db)
+{
+    return db::sqlite::oracleMessage(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db), {}, false);
+}
+
 [[noreturn]] void fail(sqlite3* db, const QString& what)
 {
-    throw db::DbError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db))));
+    throw db::DbError(QStringLiteral("%1: %2").arg(what, serverWords(db)));
 }
 } // namespace
 
@@ -160,12 +167,8 @@ DirectDatabase::~DirectDatabase()
 
 void DirectDatabase::exec(const QString& sql)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "unknown error");
-        sqlite3_free(error);
-        throw db::DbError(QStringLiteral("Statement \"%1\" failed: %2").arg(sql.simplified().left(80), message));
-    }
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(db_, QStringLiteral("Statement \"%1\" failed").arg(sql.simplified().left(80)));
 }
 
 void DirectDatabase::execScript(const QStringList& statements)

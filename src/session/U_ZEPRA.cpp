@@ -58,6 +58,10 @@ QVariant BuscaValor(const QString& table, const QString& field, const QString& k
         if (isNumber && (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
                          || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong))
             key_text = db::FormatSettings::floatToText(d);
+        else if (type == QMetaType::QDate)   // the module's date format, never Qt's ISO text
+            key_text = db::FormatSettings::dateToText(value.toDate());
+        else if (type == QMetaType::QDateTime)
+            key_text = db::FormatSettings::dateTimeToText(value.toDateTime());
         else
             key_text = value.toString();
     }

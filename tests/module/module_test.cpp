@@ -1,6 +1,8 @@
 // The module as the suite's host uses it: loaded with dlopen, its exports called by name.
 // Every test runs in a process of its own (ctest), so each loads the library afresh.
 #include "host/HostSession.h"
+#include "platform/db/DbError.h"
+#include "server/Schema.h"
 #include "host/ModuleLibrary.h"
 #include "host/WindowWatch.h"
 #include "platform/db/Query.h"
@@ -9,9 +11,16 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/StandardDialogTexts.h"
 #include "support/SuiteDatabase.h"
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QWidget>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -298,7 +307,118 @@ TEST_F(ModuleTest, AReportBeforeAnyDBSyncLogsInByItself)
     module->LibExit();
 }
 
-TEST_F(ModuleTest, AFailedStartIsReportedByEveryExportWithoutKillingTheHost)
+// A host whose log-in forgot SET ROLE: the module still takes the session rows (every session
+// may), but the report window is refused the suite's tables and the user reads why in the
+// error dialog; the host and its connection live on.
+TEST_F(ModuleTest, WithoutTheRoleTheWindowShowsInsufficientPrivilegesAndTheHostLivesOn)
+{
+    const QString hostName = QStringLiteral("Host_Without_Role");
+    db::Database bare(hostName);
+    bare.setParams(suite->loginParams());
+    bare.open();
+    db::Query rows(hostName);
+    rows.setText(QStringLiteral("insert into zepra.zepra_session (name, c_value, n_value) "
+                                "values ('*BDE*LANGUAGE', '1', 1)"));
+    rows.execute();
+    load();
+    module->DBSync(bare.handle());
+    rows.setText(QStringLiteral("select count(*) n from zepra.zepra_session where name like '*BDE*%'"));
+    rows.open();
+    EXPECT_EQ(rows.field(0).asInteger(), 0);
+    rows.close();
+
+    QString shown, technical;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != QStringLiteral("F_Erro"))
+            return;
+        if (auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+            shown = memo->toPlainText();
+        if (auto* copy = w->findChild<QAction*>(QStringLiteral("Copiarinformaestcnicas1")))
+            copy->trigger();
+        technical = QGuiApplication::clipboard()->text();
+        w->close();
+    });
+    closer.start();
+    EXPECT_NO_THROW(module->Ex_F_RControleAmostra(false));
+    closer.stop();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(technical.contains(QStringLiteral("ORA-01031: insufficient privileges"))) << technical.toStdString();
+    QWidget* w = reportWindow();
+    ASSERT_NE(w, nullptr);
+    auto* lines = w->findChild<QComboBox*>(QStringLiteral("cmbLinha"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->count(), 0);   // nothing read past the refusal
+    module->LibExit();
+    EXPECT_TRUE(db::Session::defaultSession().isOpen(bare.handle()));
+}
+
+// The plant's files deleted under an open R212 window (a lost share, a careless clean-up): the
+// window goes on reading what its connection holds open, a write is refused naming the file
+// that is gone, nothing is written back into the folder, and the host lives on.
+TEST_F(ModuleTest, TheDatabaseDeletedUnderAnOpenWindowIsReportedAndNothingIsWritten)
+{
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    for (const QString& schema : server::suiteSchemas()) {
+        const QString name = schema + QStringLiteral(".db");
+        ASSERT_TRUE(QFile::copy(QDir(suite->folder()).filePath(name), copy.filePath(name)));
+    }
+    config::DeploymentSettings settings = suite->settings();
+    settings.server = copy.path();
+    host.reset();
+    host = std::make_unique<host::HostSession>(settings, host::HostSession::Options{1, 1});
+    load();
+    sync(host->moduleParams());
+    showAndClose(0);
+    QWidget* w = reportWindow();
+    ASSERT_NE(w, nullptr);
+    auto* lines = w->findChild<QComboBox*>(QStringLiteral("cmbLinha"));
+    ASSERT_NE(lines, nullptr);
+    const int listed = lines->count();
+    ASSERT_GT(listed, 0);
+
+    for (const QString& schema : server::suiteSchemas())
+        ASSERT_TRUE(QFile::remove(copy.filePath(schema + QStringLiteral(".db"))));
+
+    // Reading goes on: Visualiza previews the report, no error shown.
+    QString modalSeen;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isActiveWindow()) {
+            modalSeen = modal->objectName();
+            closer.stop();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    });
+    closer.start();
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("B_Visualiza")), Qt::LeftButton);
+    QTest::qWait(100);
+    closer.stop();
+    EXPECT_EQ(modalSeen, QStringLiteral("F_Preview"));
+    EXPECT_EQ(lines->count(), listed);
+
+    // Writing is refused naming the first file gone (Oracle's ORA-01116 for a data file it can
+    // no longer open, with ORA-01110 naming it); nothing reappears in the folder.
+    QString error;
+    try {
+        host->writeSessionRows();
+    } catch (const db::DbError& e) {
+        error = e.message();
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-01116: error in opening database file 1 (ORA-01110: data file 1: '%1'")
+                                     .arg(QFileInfo(copy.filePath(QStringLiteral("zepra.db"))).absoluteFilePath())))
+        << error.toStdString();
+    EXPECT_TRUE(QDir(copy.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_NO_THROW(module->LibExit());
+    EXPECT_TRUE(db::Session::defaultSession().isOpen(host->handle()));
+}
+
+TEST_F(ModuleTest, AFailedStartIsReportedByTheEntryPointsAndLibExitNeverThrows)
 {
     {
         QFile f(programDir.filePath(QStringLiteral("traducaodevexpress.ini")));
@@ -307,11 +427,14 @@ TEST_F(ModuleTest, AFailedStartIsReportedByEveryExportWithoutKillingTheHost)
     }
     load();
     EXPECT_THROW(module->DBSync(host->handle()), std::exception);
-    EXPECT_THROW(module->Ex_F_RControleAmostra(true), std::exception);
     try {
-        module->LibExit();
-        FAIL();
+        module->Ex_F_RControleAmostra(true);
+        ADD_FAILURE() << "the report opened without a module";
     } catch (const std::exception& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("could not start")));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("could not start"))) << e.what();
     }
+    // The host unloads next: LibExit releases what there is and throws nothing at it.
+    EXPECT_NO_THROW(module->LibExit());
+    EXPECT_NO_THROW(module->LibExit());
+    EXPECT_TRUE(db::Session::defaultSession().isOpen(host->handle()));
 }

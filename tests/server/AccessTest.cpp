@@ -94,3 +94,70 @@ TEST_F(Access, SetRoleChecksTheRolePasswordAndTheGrant)
 }
 
 } // namespace
+
+namespace {
+
+// What a session may do before and after its role: the suite's tables only with ZEPRA_USER
+// enabled, the session rows and the log-in set-up always. Oracle SQL Language Reference, SET
+// ROLE: "All roles not specified are disabled for the current session" — the privileges the
+// role grants go with it, and a statement needing them fails with ORA-01031.
+TEST_F(Access, TheSuitesTablesNeedTheRoleTheSessionRowsAndTheLogInSetUpDoNot)
+{
+    const auto& s = demoSettings();
+    const QString wrong = s.rolePassword.left(s.rolePassword.size() - 1);
+    struct Statement {
+        const char* sql;
+        bool needsRole;
+    } statements[] = {
+        {"select count(*) from zepra_pcp.pre_etiqueta", true},
+        {"select razao_social from zepra_fis.empresa e where e.codigo_empresa = 1", true},
+        {"select 1 from dual where exists (select 1 from zepra_ven.produto)", true},   // in a subquery
+        {"insert into zepra_fis.empresa (codigo_empresa, razao_social) values (91, 'Nova')", true},
+        {"update zepra_fis.empresa set razao_social = 'X' where codigo_empresa = 91", true},
+        {"delete from zepra_fis.empresa where codigo_empresa = 91", true},
+        {"insert into zepra.zepra_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '1', 1)", false},
+        {"select c_value from zepra.zepra_session where name like '*BDE*%'", false},
+        {"delete from zepra.zepra_session where name like '*BDE*%'", false},
+        {"BEGIN ZEPRA.SET_NLS_PARAMETERS; END;", false},
+        {"BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(1); END;", false},
+        {"select ZEPRA.PKG_ZEPRA.Get_Empresa, sysdate, user from dual", false},
+    };
+    struct Session {
+        const char* name;
+        QStringList setUp;   // run before the statements; a refused one is part of the case
+        bool hasRole;
+    } sessions[] = {
+        {"no SET ROLE", {}, false},
+        {"wrong role password", {QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + wrong}, false},
+        {"role, then SET ROLE NONE",
+         {QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + s.rolePassword, QStringLiteral("SET ROLE NONE")},
+         false},
+        {"role enabled", {QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + s.rolePassword}, true},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.name);
+        auto d = t.connect(s.userName, s.password);
+        db::Query q(d->databaseName());
+        for (const QString& sql : session.setUp) {
+            q.setText(sql);
+            errorOf([&] { q.execute(); });
+        }
+        for (const Statement& st : statements) {
+            SCOPED_TRACE(st.sql);
+            q.setText(QString::fromLatin1(st.sql));
+            const QString error = errorOf([&] {
+                if (QString::fromLatin1(st.sql).startsWith(QLatin1String("select")))
+                    q.open();
+                else
+                    q.execute();
+            });
+            q.close();
+            if (st.needsRole && !session.hasRole)
+                EXPECT_EQ(error, QStringLiteral("ORA-01031: insufficient privileges"));
+            else
+                EXPECT_EQ(error, QString());
+        }
+    }
+}
+
+} // namespace

@@ -231,7 +231,8 @@ TEST_F(ReportStatement, LotFormatFollowsTheDestination)
 {
     // Without label 107 lot 1 only serves the domestic market.
     t.insert(QStringLiteral("DELETE FROM zepra_pcp.pre_etiqueta WHERE id_pre_etiqueta = 107"), {});
-    const Row& r = label(run({}), 101);
+    const auto rows = run({});   // kept: the row is a reference into them
+    const Row& r = label(rows, 101);
     EXPECT_EQ(r.at(QStringLiteral("FORMATACAO_LOTE")).toInt(), 1);
     EXPECT_EQ(r.at(QStringLiteral("NUMERO_LOTE")).toString(), QStringLiteral("L240301-0007"));
 }

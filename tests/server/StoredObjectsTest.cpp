@@ -42,6 +42,9 @@ TEST_F(StoredObjects, CurrentCompanyIsTheSessionsOwn)
 {
     auto a = t.connectAsModule(7);
     auto b = t.connect(demoSettings().userName, demoSettings().password);
+    db::Query role(b->databaseName());   // the role, as every log-in of the suite enables it; no company
+    role.setText(QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + demoSettings().rolePassword);
+    role.execute();
     const QString get = QStringLiteral("select ZEPRA.PKG_ZEPRA.Get_Empresa EMPRESA from dual");
 
     EXPECT_EQ(scalar(*a, get).toInt(), 7);

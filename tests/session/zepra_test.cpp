@@ -1,6 +1,7 @@
 // The helper routines over the test plant's database.
 #include "SessionFixture.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "session/U_ZEPRA.h"
 
@@ -75,6 +76,34 @@ TEST_F(SessionFixture, BuscaValorBindsTheKeyAndAddsTheCondition)
     EXPECT_THROW(BuscaValor(table, QStringLiteral("descricao"), QStringLiteral("codigo"), QStringLiteral("ativo ="), 7),
                  db::DbError);
     run(QStringLiteral("drop table zepra.busca_teste"));
+}
+
+TEST_F(SessionFixture, BuscaValorWritesDateKeysInTheModulesDateFormat)
+{
+    module();
+    db::FormatSettings::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    run(QStringLiteral("create table zepra.busca_data (chave varchar2(20), descricao varchar2(30))"));
+    run(QStringLiteral("insert into zepra.busca_data values ('05/03/2026', 'dia')"));
+    run(QStringLiteral("insert into zepra.busca_data values ('05/03/2026 14:07:09', 'dia e hora')"));
+    const struct {
+        QVariant key;
+        const char* found;   // nullptr: no row has that text
+    } cases[] = {
+        {QDate(2026, 3, 5), "dia"},
+        {QDateTime(QDate(2026, 3, 5), QTime(0, 0)), "dia"},          // midnight: the date alone
+        {QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)), "dia e hora"},
+        {QDate(2026, 5, 3), nullptr},                               // day and month never swap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toString().toStdString());
+        const QVariant found = BuscaValor(QStringLiteral("zepra.busca_data"), QStringLiteral("descricao"),
+                                          QStringLiteral("chave"), QString(), c.key);
+        if (c.found)
+            EXPECT_EQ(found.toString(), QString::fromUtf8(c.found));
+        else
+            EXPECT_TRUE(found.isNull()) << found.toString().toStdString();
+    }
+    run(QStringLiteral("drop table zepra.busca_data"));
 }
 
 TEST_F(SessionFixture, ParametrosSessaoTakesThePrefixedRowsInOrderAndDeletesThem)

@@ -13,15 +13,12 @@ namespace config {
 namespace {
 using Values = std::map<QString, QString>;
 
-Values readDatabaseSection(const QString& path)
+// The [database] lines of a settings file's text.
+Values databaseSection(const QByteArray& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Cannot read the settings file %1: %2")
-                                     .arg(path, file.errorString()).toStdString());
     Values values;
     QString section;
-    QTextStream in(&file);
+    QTextStream in(text);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
@@ -40,6 +37,15 @@ Values readDatabaseSection(const QString& path)
     }
     return values;
 }
+
+QByteArray readSettingsFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("Cannot read the settings file %1: %2")
+                                     .arg(path, file.errorString()).toStdString());
+    return file.readAll();
+}
 } // namespace
 
 QString DeploymentSettings::systemEnvironment(const char* name)
@@ -50,7 +56,13 @@ QString DeploymentSettings::systemEnvironment(const char* name)
 DeploymentSettings DeploymentSettings::load(const QString& iniPath,
                                             const std::function<QString(const char*)>& environment)
 {
-    const Values file = iniPath.isEmpty() ? Values() : readDatabaseSection(iniPath);
+    return fromText(iniPath.isEmpty() ? QByteArray() : readSettingsFile(iniPath), environment);
+}
+
+DeploymentSettings DeploymentSettings::fromText(const QByteArray& iniText,
+                                                const std::function<QString(const char*)>& environment)
+{
+    const Values file = databaseSection(iniText);
     auto pick = [&](const char* key, const char* envName) {
         const auto it = file.find(QString::fromLatin1(key));
         return it != file.end() ? it->second : environment(envName);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -32,6 +33,9 @@ struct DeploymentSettings {
     // Throws std::runtime_error naming the file (never a value) when it cannot be read.
     static DeploymentSettings load(const QString& iniPath,
                                    const std::function<QString(const char* name)>& environment = systemEnvironment);
+    // The same from the file's text (UTF-8).
+    static DeploymentSettings fromText(const QByteArray& iniText,
+                                       const std::function<QString(const char* name)>& environment = systemEnvironment);
     static QString systemEnvironment(const char* name);
 
     // What the module logs in with by itself: the file named by ZEPRA_SETTINGS, else

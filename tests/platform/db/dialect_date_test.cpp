@@ -20,6 +20,18 @@ TEST(DialectDate, DayCountsHaveLocalMidnightAsWholePartAndWholeSeconds)
     EXPECT_EQ(fromDayCount(-0.5), QDateTime(QDate(1969, 12, 31), QTime(12, 0)));
 }
 
+// Oracle's years run from 4712 BC to 9999 AD; a day count beyond them, as an overflowing
+// expression leaves, is no date rather than a wrapped-around one.
+TEST(DialectDate, DayCountsBeyondOraclesYearsAreNoDate)
+{
+    const double first = double(QDate(1970, 1, 1).daysTo(QDate(-4712, 1, 1)));
+    const double last = double(QDate(1970, 1, 1).daysTo(QDate(9999, 12, 31)));
+    EXPECT_EQ(fromDayCount(first), QDateTime(QDate(-4712, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fromDayCount(last + 0.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    for (const double beyond : {last + 1, first - 0.5, 2.6183e+122, -1e300, 1e19})
+        EXPECT_FALSE(fromDayCount(beyond).isValid()) << beyond;
+}
+
 TEST(DialectDate, FormatMasks)
 {
     const QDateTime dt(QDate(2024, 3, 7), QTime(15, 4, 9));

@@ -159,7 +159,11 @@ void keepLocalTimeZoneLoaded()
 
 QDateTime fromDayCount(double days)
 {
-    if (!std::isfinite(days))
+    // Oracle's dates run from 1 January 4712 BC to 31 December 9999; a count beyond them is no
+    // date (and would not fit the whole-day arithmetic below).
+    static const double firstDay = double(kEpoch.daysTo(QDate(-4712, 1, 1)));
+    static const double afterLastDay = double(kEpoch.daysTo(QDate(9999, 12, 31))) + 1;
+    if (!std::isfinite(days) || days < firstDay || days >= afterLastDay)
         return {};
     const double whole = std::floor(days);
     qint64 day = qint64(whole);

@@ -9,6 +9,7 @@ struct DateLanguage;
 // Dates are stored as REAL day counts since 1970-01-01 whose whole part is local midnight,
 // rounded to whole seconds.
 double toDayCount(const QDateTime& dt);
+// Invalid for a count that is not a number or lies beyond the years Oracle holds.
 QDateTime fromDayCount(double days);
 
 // Makes local date-times cheap to build: without TZ the C library looks at /etc/localtime again

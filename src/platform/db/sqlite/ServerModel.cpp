@@ -24,8 +24,19 @@ QString sqlNameOf(const QString& oracleName)
     return out;
 }
 
-std::vector<Row> run(sqlite3* db, const char* sql, const std::vector<QVariant>& binds, bool wantRows)
+// The stored objects work with the server's rights, not the session's.
+struct OwnWork {
+    explicit OwnWork(const ServerSession& s) : s_(s) { ++s_.ownWork; }
+    ~OwnWork() { --s_.ownWork; }
+    OwnWork(const OwnWork&) = delete;
+    OwnWork& operator=(const OwnWork&) = delete;
+    const ServerSession& s_;
+};
+
+std::vector<Row> run(const ServerSession& s, const char* sql, const std::vector<QVariant>& binds, bool wantRows)
 {
+    sqlite3* db = s.handle;
+    const OwnWork own(s);   // also over the steps: SQLite prepares again after a schema change
     StatementPtr stmt = prepareStatement(db, sql);
     for (size_t i = 0; i < binds.size(); ++i)
         bindVariant(stmt.get(), int(i) + 1, binds[i]);
@@ -52,12 +63,12 @@ std::vector<Row> run(sqlite3* db, const char* sql, const std::vector<QVariant>& 
 
 std::vector<Row> ServerSession::select(const char* sql, const std::vector<QVariant>& binds) const
 {
-    return run(handle, sql, binds, true);
+    return run(*this, sql, binds, true);
 }
 
 void ServerSession::exec(const char* sql, const std::vector<QVariant>& binds) const
 {
-    run(handle, sql, binds, false);
+    run(*this, sql, binds, false);
 }
 
 ServerModel& ServerModel::instance()
@@ -116,6 +127,7 @@ void ServerModel::clear()
     sequences_.clear();
     login = nullptr;
     setRole = nullptr;
+    mayAccess = nullptr;
     connected = nullptr;
     clock = nullptr;
 }

@@ -24,6 +24,7 @@ struct ServerSession {
     std::map<QString, qint64> sequenceValues;     // CURRVAL of each sequence this session advanced
     std::set<QString> roles;                      // enabled roles, upper-case
     std::map<QString, QVariant> vars;             // package state, by upper-case name
+    mutable int ownWork = 0;                      // >0 while a stored object prepares its own statement
 
     // Plain SQLite statements on this connection for the stored objects' own work.
     // Binds are positional (?1, ?2 ...). Throws DbError.
@@ -79,6 +80,10 @@ public:
     std::function<void(ServerSession&, const QString& user, const QString& password)> login;
     // Checks SET ROLE; throws DbError (ORA-01979, ORA-01924) when refused. Without a rule it passes.
     std::function<void(ServerSession&, const QString& role, const QString& password)> setRole;
+    // Whether the session's own statements may read or write a schema's table (both names
+    // upper-case); a refusal is ORA-01031 when the statement is prepared. The stored objects'
+    // own statements are never asked, nor tables outside the schemas. Without a rule all are open.
+    std::function<bool(const ServerSession&, const QString& schema, const QString& table)> mayAccess;
     // Runs on every new connection after the schemas are attached (temporary tables, views).
     std::function<void(ServerSession&)> connected;
     // The server's clock for SYSDATE; the local clock when empty (tests set a skewed one).

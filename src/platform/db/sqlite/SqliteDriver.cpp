@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
+#include <cstring>
 
 namespace db::sqlite {
 
@@ -106,6 +107,27 @@ FieldType typeFromStorage(int storage)
         return FieldType::Blob;
     default:
         return FieldType::String;
+    }
+}
+
+// Reads and writes of a schema's tables by the session's own statements go through the model's
+// rule; SQLite refuses a denied statement when it is prepared (SQLITE_AUTH, ORA-01031).
+int authorize(void* data, int action, const char* table, const char*, const char* schema, const char*)
+{
+    const auto* session = static_cast<const ServerSession*>(data);
+    if (session->ownWork > 0 || !table || !schema)
+        return SQLITE_OK;
+    if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+        return SQLITE_OK;
+    if (std::strcmp(schema, "main") == 0 || std::strcmp(schema, "temp") == 0 || std::strncmp(table, "sqlite_", 7) == 0)
+        return SQLITE_OK;
+    try {
+        const auto& rule = ServerModel::instance().mayAccess;
+        return !rule || rule(*session, QString::fromUtf8(schema).toUpper(), QString::fromUtf8(table).toUpper())
+            ? SQLITE_OK
+            : SQLITE_DENY;
+    } catch (...) {
+        return SQLITE_DENY;   // nothing may unwind through SQLite
     }
 }
 
@@ -301,6 +323,7 @@ public:
         }
         if (model.connected)
             model.connected(session);
+        sqlite3_set_authorizer(db, authorize, &session);
     }
 
     std::unique_ptr<Cursor> open(const QString& sql, const std::vector<BindValue>& binds) override

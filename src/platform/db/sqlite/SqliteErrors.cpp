@@ -1,5 +1,6 @@
 #include "SqliteErrors.h"
 #include "../DbError.h"
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
@@ -204,6 +205,10 @@ QString missingDataFile(int fileNumber, const QString& path)
 
 QString dataFileMessage(int extendedCode, int fileNumber, const QString& path)
 {
+    if (extendedCode == SQLITE_READONLY_DBMOVED)   // deleted or moved while in use
+        return QStringLiteral("ORA-01116: error in opening database file %1 (%2; ORA-27041: unable to open file)")
+            .arg(fileNumber)
+            .arg(dataFileName(fileNumber, path));
     switch (extendedCode & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -230,10 +235,13 @@ void throwLastError(sqlite3* db, std::string_view sql, bool sensitive)
 {
     const int extendedCode = sqlite3_extended_errcode(db);
     if ((extendedCode & 0xff) == SQLITE_READONLY) {
-        // Name the file that refuses the write, as Oracle names a read-only data file.
+        // Name the file that refuses the write, as Oracle names a read-only data file, or the
+        // one that is gone from its folder.
+        const bool moved = extendedCode == SQLITE_READONLY_DBMOVED;
         for (int i = 2; const char* name = sqlite3_db_name(db, i); ++i) {
-            if (sqlite3_db_readonly(db, name) == 1)
-                throw DbError(dataFileMessage(extendedCode, i - 1, QString::fromUtf8(sqlite3_db_filename(db, name))));
+            const QString path = QString::fromUtf8(sqlite3_db_filename(db, name));
+            if (moved ? !QFileInfo::exists(path) : sqlite3_db_readonly(db, name) == 1)
+                throw DbError(dataFileMessage(extendedCode, i - 1, path));
         }
     }
     throw DbError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db)), extendedCode, sql, sensitive));

@@ -19,7 +19,8 @@ QString oracleMessage(const QString& sqliteMessage, int extendedCode, std::strin
 
 // A schema's database file as Oracle reports a data file it cannot use, with the file's number
 // (its place among the schemas, from 1) and path: missing (ORA-01157), not a database or
-// corrupt (ORA-01122), read-only on a write (ORA-00372), locked (ORA-00054).
+// corrupt (ORA-01122), read-only on a write (ORA-00372), locked (ORA-00054), deleted or moved
+// while in use (ORA-01116).
 QString missingDataFile(int fileNumber, const QString& path);
 QString dataFileMessage(int extendedCode, int fileNumber, const QString& path);
 
