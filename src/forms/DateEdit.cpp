@@ -147,8 +147,8 @@ void TDateEdit::showCalendar()
     auto* calendar = new QCalendarWidget(popup);
     calendar->setLocale(locale());   // month and day names in the session's language
     calendar->setGridVisible(true);
-    if (holdsRealDate() || date_.isValid())
-        calendar->setSelectedDate(holdsRealDate() ? QDate::fromString(text(), kFormat) : date_);
+    if (date_.isValid())   // the typed date when real (kept in step with the text), else the last real one
+        calendar->setSelectedDate(date_);
     layout->addWidget(calendar);
 
     QPointer<TDateEdit> self(this);
