@@ -1,12 +1,14 @@
 // Report R212 at 1,000 to 1,000,000 rows: to PDF as the PDFFile device runs it (pages streamed
 // to the file, generation and drawing on two threads, and on one for comparison), generation
-// alone, the PDF device alone on pages made beforehand, and the time until the screen device
-// receives page 1.
+// alone, the PDF device alone on pages made beforehand, the time until the screen device
+// receives page 1, and the whole report through the preview and through the printer device.
 #include "PeakMemory.h"
 #include "SyntheticSamples.h"
 #include "platform/report/Generator.h"
 #include "platform/report/PageSink.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PrinterDevice.h"
+#include "platform/report/viewer/Viewer.h"
 #include "platform/report/Report.h"
 #include "reports/r212/ReportLayout.h"
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -92,6 +95,27 @@ void BM_PdfDeviceOnly(benchmark::State& state)
                            benchmark::Counter::kIsRate);
 }
 
+// The preview's and printer's page store alone: pages made beforehand written to it, then every
+// page read back, with the bytes it takes on disk.
+void BM_PageStoreOnly(benchmark::State& state)
+{
+    r212bench::SyntheticSamples data(static_cast<int>(state.range(0)));
+    report::Generator generator(r212::reportLayout(), &data, options());
+    const auto& made = generator.run();
+    double bytes = 0;
+    for (auto _ : state) {
+        report::PageStore store;
+        for (const report::PagePtr& page : made)
+            store.add(page);
+        for (int n = 1; n <= store.count(); ++n)
+            benchmark::DoNotOptimize(store.page(n));
+        bytes = static_cast<double>(store.storedBytes());
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(made.size()) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["stored_bytes_per_page"] = bytes / static_cast<double>(made.size());
+}
+
 // Generation alone, every page made and dropped.
 void BM_GenerateOnly(benchmark::State& state)
 {
@@ -150,6 +174,61 @@ void BM_FirstPageToScreen(benchmark::State& state)
     state.counters["first_page_ms_worst"] = worst;
 }
 
+// Every page made into a shown preview window, as a user who waits for "Página 1 de N" sees it;
+// peak memory is what the preview holds.
+void BM_R212ToPreview(benchmark::State& state)
+{
+    r212bench::SyntheticSamples data(static_cast<int>(state.range(0)));
+    double pages = 0, peak = 0;
+    for (auto _ : state) {
+        report::Report r(r212::reportLayout());
+        r.setPipeline(&data);
+        r.setFormatSettings(options().formats);
+        r.setPrintedAt(options().printedAt);
+        report::Viewer viewer;
+        viewer.resize(1000, 800);
+        viewer.show();
+        viewer.setReport(&r);
+        resetPeakMemory();
+        viewer.generate();
+        while (!viewer.complete())
+            QCoreApplication::processEvents();
+        viewer.lastPage();
+        QCoreApplication::processEvents();
+        peak = std::max(peak, peakMemoryMb());
+        pages = viewer.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] =
+        benchmark::Counter(pages * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_mb"] = peak;
+}
+
+// The printer device, printing to a PDF file through Qt's print engine (no printer here).
+void BM_R212ToPrinter(benchmark::State& state)
+{
+    r212bench::SyntheticSamples data(static_cast<int>(state.range(0)));
+    const QString file = pdfPath() + QStringLiteral(".printed.pdf");
+    report::setPrintDialogHandler([&](QPrinter& printer, const report::PrintOptions&, int) {
+        printer.setOutputFileName(file);
+        return true;
+    });
+    double peak = 0;
+    for (auto _ : state) {
+        report::Report r(r212::reportLayout());
+        r.setPipeline(&data);
+        r.setFormatSettings(options().formats);
+        r.setPrintedAt(options().printedAt);
+        r.setDeviceType(QStringLiteral("printer"));
+        r.setAllowPrintToFile(true);
+        resetPeakMemory();
+        r.print();
+        peak = std::max(peak, peakMemoryMb());
+    }
+    report::setPrintDialogHandler({});
+    state.counters["peak_mb"] = peak;
+}
+
 } // namespace
 
 BENCHMARK(BM_R212ToPdf)
@@ -159,5 +238,8 @@ BENCHMARK(BM_R212ToPdf)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_GenerateOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PageStoreOnly)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PdfDeviceOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_FirstPageToScreen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_R212ToPreview)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_R212ToPrinter)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -238,12 +238,13 @@ void run(const Options& o, QTextStream& err, bool progress)
     report.open(values);
     report.tickSampleBoxes(!o.uncollected, o.uncollected);
     auto generator = report.ppRelatorio.createGenerator();
-    // The PDF takes each page as it is made; only printing needs them all.
+    // The PDF takes each page as it is made; printing needs the count first, so its pages wait
+    // in a store on disk.
     const report::Template& layout = report.ppRelatorio.layout();
     std::optional<report::PdfDevice> pdf;
     if (!o.pdf.isEmpty())
         pdf.emplace(o.pdf, report::PdfInfo{layout.title.isEmpty() ? layout.documentName : layout.title, layout.creator, {}});
-    std::vector<report::PagePtr> kept;
+    report::PageStore kept;
     int pages = 0;
     while (report::PagePtr page = generator->next()) {
         if (progress)
@@ -251,7 +252,7 @@ void run(const Options& o, QTextStream& err, bool progress)
         if (pdf)
             pdf->addPage(*page);
         if (o.print)
-            kept.push_back(std::move(page));
+            kept.add(page);
     }
     if (progress)
         err << "\r" << QString(30, QLatin1Char(' ')) << "\r" << Qt::flush;

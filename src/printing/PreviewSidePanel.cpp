@@ -57,9 +57,10 @@ void PreviewSidePanel::pagesMade(int count)
         thumbnails_.clear();
         listed_ = 0;
     }
-    const auto& pages = viewer_.pages();
-    for (; listed_ < count && listed_ < static_cast<int>(pages.size()); ++listed_) {
-        for (const report::OutlineNode& node : report::buildOutline({pages[static_cast<size_t>(listed_)]})) {
+    for (; listed_ < count && listed_ < viewer_.pageCount(); ++listed_) {
+        // The page just made is still in memory; reading it costs nothing.
+        const report::PagePtr page = viewer_.page(listed_ + 1);
+        for (const report::OutlineNode& node : report::buildOutline({page})) {
             auto* pageItem = new QTreeWidgetItem(TreeLotes, {node.text});
             pageItem->setData(0, kPageRole, node.page);
             std::vector<std::pair<QTreeWidgetItem*, const report::OutlineNode*>> todo;

@@ -244,8 +244,8 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
         [&](QWidget* preview) {
             auto* viewer = preview->findChild<report::Viewer*>(QStringLiteral("ppViewer1"));
             pageCount = viewer->pageCount();
-            firstPage = pageTexts(*viewer->pages().front());
-            lastPage = pageTexts(*viewer->pages().back());
+            firstPage = pageTexts(*viewer->page(1));
+            lastPage = pageTexts(*viewer->page(pageCount));
             QTest::qWait(50);   // let the first page paint
             testsupport::keepShot(preview, QStringLiteral("r212-preview"));
             QTest::keyClick(preview, Qt::Key_Escape);

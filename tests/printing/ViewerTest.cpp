@@ -5,6 +5,7 @@
 #include "platform/report/viewer/Viewer.h"
 #include "printing/PreviewPrinterDialog.h"
 #include <QImage>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -224,6 +225,31 @@ TEST_F(ViewerTest, FailureStopsGenerationKeepsThePagesMadeAndRefusesToPrint)
     viewer->lastPage();
     EXPECT_EQ(viewer->absolutePageNo(), 2);
     EXPECT_THROW(viewer->print(), report::ReportError);
+}
+
+TEST_F(ViewerTest, HoldsOnlyThePagesInUseAndReadsTheOthersBack)
+{
+    SampleReport sample(40);
+    std::vector<std::weak_ptr<const report::Page>> made;
+    QObject::connect(viewer, &Viewer::pagesMade, [&](int count) {
+        if (count > 0)
+            made.emplace_back(viewer->page(count));
+    });
+    generate(sample);
+    ASSERT_TRUE(waitUntil([&] { return viewer->complete(); }));
+    ASSERT_EQ(made.size(), 40u);
+    const auto inMemory = std::count_if(made.begin(), made.end(), [](const auto& p) { return !p.expired(); });
+    EXPECT_LE(inMemory, 10) << "the viewer keeps every page it was handed";
+
+    // A page long gone from memory is read back to show.
+    viewer->gotoPage(3);
+    EXPECT_EQ(viewer->absolutePageNo(), 3);
+    const QImage shot = viewer->viewport()->grab().toImage();
+    const QRect visible = viewer->pageRect().intersected(shot.rect());
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_GT(darkShare(shot, visible), 0.005) << "page 3 drew nothing";
+    EXPECT_EQ(viewer->page(3)->number, 3);
+    EXPECT_FALSE(viewer->thumbnail(2, 100).isNull());
 }
 
 TEST_F(ViewerTest, GeneratingWithoutAReportIsAnError)

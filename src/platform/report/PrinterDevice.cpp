@@ -35,11 +35,11 @@ bool systemPrintDialog(QPrinter& printer, const PrintOptions& options, int pageC
 
 void setPrintDialogHandler(PrintDialogHandler h) { handler() = std::move(h); }
 
-bool PrinterDevice::print(const std::vector<PagePtr>& pages, const PrintOptions& options)
+bool PrinterDevice::print(PageStore& pages, const PrintOptions& options)
 {
     if (pages.empty())
         throw ReportError(QStringLiteral("O relatório não tem páginas para imprimir."));
-    const int count = static_cast<int>(pages.size());
+    const int count = pages.count();
 
     QPrinter printer(QPrinter::HighResolution);
     if (!options.printerName.isEmpty()) {
@@ -48,7 +48,7 @@ bool PrinterDevice::print(const std::vector<PagePtr>& pages, const PrintOptions&
             throw ReportError(QStringLiteral("Impressora não encontrada: \"%1\".").arg(options.printerName));
     }
     printer.setDocName(options.documentName);
-    printer.setPageLayout(pageLayoutOf(*pages.front(), options.margins));
+    printer.setPageLayout(pageLayoutOf(*pages.page(1), options.margins));
     printer.setFromTo(0, 0);
     if (options.showDialog) {
         const bool accepted = handler() ? handler()(printer, options, count) : systemPrintDialog(printer, options, count);
@@ -78,7 +78,7 @@ bool PrinterDevice::print(const std::vector<PagePtr>& pages, const PrintOptions&
             if (!firstPage)
                 printer.newPage();
             firstPage = false;
-            renderer.draw(painter, *pages[static_cast<size_t>(n - 1)], count, origin);
+            renderer.draw(painter, *pages.page(n), count, origin);
         }
     }
     painter.end();

@@ -1,5 +1,6 @@
 #pragma once
 #include "DisplayList.h"
+#include "PageStore.h"
 #include <QString>
 #include <functional>
 #include <vector>
@@ -24,11 +25,12 @@ using PrintDialogHandler = std::function<bool(QPrinter& printer, const PrintOpti
 // print dialog.
 void setPrintDialogHandler(PrintDialogHandler handler);
 
-// Prints pages on a QPrinter in high resolution with the template's margins. Returns false
-// when the dialog was cancelled; throws ReportError when the printer cannot start.
+// Prints pages on a QPrinter in high resolution with the template's margins, each read from the
+// store as it is drawn. Returns false when the dialog was cancelled; throws ReportError when the
+// printer cannot start.
 class PrinterDevice {
 public:
-    static bool print(const std::vector<PagePtr>& pages, const PrintOptions& options);
+    static bool print(PageStore& pages, const PrintOptions& options);
 };
 
 } // namespace report

@@ -42,7 +42,7 @@ void Report::writePdf()
     pdf.finish();
 }
 
-bool Report::printPages(const std::vector<PagePtr>& pages)
+bool Report::printPages(PageStore& pages)
 {
     return PrinterDevice::print(pages, PrintOptions{showPrintDialog_, allowPrintToFile_, layout_.documentName,
                                                     layout_.page.margins, printerName_});
@@ -69,8 +69,11 @@ bool Report::print()
         return true;
     }
     case DeviceType::Printer: {
+        // The print dialog needs the page count first: pages wait in a store, not in memory.
         auto generator = createGenerator();
-        return printPages(generator->run());
+        PageStore pages;
+        streamPages(*generator, parallel_, [&](const PagePtr& page) { pages.add(page); });
+        return printPages(pages);
     }
     case DeviceType::PdfFile: {
         writePdf();

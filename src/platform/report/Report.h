@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "Generator.h"
 #include "PageSink.h"
+#include "PageStore.h"
 #include "ScreenJob.h"
 #include "Template.h"
 #include <QString>
@@ -67,7 +68,7 @@ public:
     // generation itself.
     std::unique_ptr<Generator> createGenerator();
     // Prints pages already made (a viewer's print button) with this report's printer settings.
-    bool printPages(const std::vector<PagePtr>& pages);
+    bool printPages(PageStore& pages);
     // The running or last screen generation, or nullptr.
     ScreenJob* screenJob() const { return screenJob_.get(); }
 

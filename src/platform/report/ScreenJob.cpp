@@ -48,15 +48,15 @@ bool ScreenJob::makeOne()
     if (!running_)
         return false;
     try {
-        if (generator_->step()) {
-            const PagePtr& page = generator_->pages().back();
+        // The sink keeps what it needs; the generator keeps nothing.
+        if (const PagePtr page = generator_->next()) {
             sink_.pageAdded(page);
             if (running_)
                 sink_.statusChanged(QStringLiteral("Gerando página %1...").arg(page->number + 1));
             return running_;
         }
         stop();
-        const int count = static_cast<int>(generator_->pages().size());
+        const int count = generator_->pagesMade();
         sink_.statusChanged(pageCountText(count));
         sink_.finished(count);
     } catch (...) {

@@ -21,7 +21,6 @@ public:
     void runToEnd();
     void cancel();
     bool running() const { return running_; }
-    const std::vector<PagePtr>& pages() const { return generator_->pages(); }
 
 private:
     // Makes one page; false when the job has ended.

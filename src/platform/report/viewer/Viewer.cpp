@@ -80,7 +80,7 @@ void Viewer::stopJob()
 void Viewer::clearPages()
 {
     clearFind();
-    pages_.clear();
+    store_.clear();
     cursor_.reset();
     shownPage_ = 0;
     failed_ = false;
@@ -95,7 +95,7 @@ void Viewer::clearPages()
 
 void Viewer::pageAdded(const PagePtr& page)
 {
-    pages_.push_back(page);
+    store_.add(page);
     pageShown(cursor_.pagesMade(pageCount()));
     emit pagesMade(pageCount());
     if (find_.pending)
@@ -152,7 +152,7 @@ void Viewer::pageShown(bool shown)
 
 QString Viewer::pageStatus() const
 {
-    if (pages_.empty())
+    if (store_.empty())
         return pageCountText(0);
     return QStringLiteral("Página %1 de %2").arg(cursor_.current()).arg(pageCount());
 }
@@ -169,7 +169,10 @@ QImage Viewer::thumbnail(int absolutePage, int width)
 {
     if (absolutePage < 1 || absolutePage > pageCount() || width <= 0)
         return {};
-    const Page& page = *pages_[static_cast<size_t>(absolutePage - 1)];
+    const PagePtr shown = pageOrNull(absolutePage);
+    if (!shown)
+        return {};
+    const Page& page = *shown;
     // Drawn as on a 96 dpi screen, then scaled down to the width asked for.
     constexpr double dpi = 96.0;
     const double dotsPerMm = dpi / units::kMmPerInch;
@@ -198,7 +201,8 @@ void Viewer::clearFind()
 const std::vector<QRectF>& Viewer::hitsOn(int page)
 {
     if (page != hitsPage_ || find_.text != hitsText_) {
-        hits_ = textHits(*pages_[static_cast<size_t>(page - 1)], find_.text, complete() ? pageCount() : 0, metrics_);
+        const PagePtr searched = pageOrNull(page);
+        hits_ = searched ? textHits(*searched, find_.text, complete() ? pageCount() : 0, metrics_) : std::vector<QRectF>{};
         hitsPage_ = page;
         hitsText_ = find_.text;
     }
@@ -327,7 +331,7 @@ bool Viewer::print()
     // A report cut short by an error would print as if it were whole.
     if (failed_)
         throw ReportError(QStringLiteral("O relatório não foi gerado por completo e não pode ser impresso."));
-    return report_->printPages(pages_);
+    return report_->printPages(store_);
 }
 
 // --- zoom and layout ----------------------------------------------------------------------
@@ -363,7 +367,7 @@ void Viewer::relayout()
     for (int round = 0; round < 3; ++round) {
         const QSize client = viewport()->size();
         const int current = cursor_.current();
-        const Page* page = current > 0 ? pages_[static_cast<size_t>(current - 1)].get() : nullptr;
+        const PagePtr page = pageOrNull(current);
         QSize content(0, 0);
         if (page) {
             const double dotsPerMm = screenDpi() / units::kMmPerInch;
@@ -407,6 +411,18 @@ QRect Viewer::pageRect() const
 
 // --- painting -----------------------------------------------------------------------------
 
+PagePtr Viewer::pageOrNull(int absolutePage)
+{
+    if (absolutePage < 1 || absolutePage > pageCount())
+        return nullptr;
+    try {
+        return store_.page(absolutePage);
+    } catch (const ReportError& e) {
+        setStatus(e.message());
+        return nullptr;
+    }
+}
+
 const QImage& Viewer::pageImage(const Page& page)
 {
     const qreal ratio = viewport()->devicePixelRatioF();
@@ -435,7 +451,10 @@ void Viewer::paintEvent(QPaintEvent* event)
     const int current = cursor_.current();
     if (current == 0)
         return;
-    const Page& page = *pages_[static_cast<size_t>(current - 1)];
+    const PagePtr shown = pageOrNull(current);
+    if (!shown)
+        return;
+    const Page& page = *shown;
     const QRect paper = pageRect();
     painter.fillRect(paper.translated(kShadow, kShadow), viewport()->palette().color(QPalette::Shadow));
 

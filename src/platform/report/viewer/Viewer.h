@@ -2,6 +2,7 @@
 #include "platform/report/DisplayList.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PageSink.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/TextMetrics.h"
 #include "PageCache.h"
 #include "PageCursor.h"
@@ -22,6 +23,7 @@ class ScreenJob;
 // force, with page navigation, a status text and printing. Pages come in while generation runs
 // (one per turn of the event loop), so the first page shows while later ones are still being
 // made. Only the part of the page inside the window is drawn; pages drawn once are kept.
+// The pages made wait in a page store on disk, so a report of any length holds little memory.
 class Viewer : public QAbstractScrollArea, private PageSink {
     Q_OBJECT
 public:
@@ -57,8 +59,10 @@ public:
     void gotoPage(int absolutePage);
     // The page shown, 1-based; 0 while there is none.
     int absolutePageNo() const { return cursor_.current(); }
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    const std::vector<PagePtr>& pages() const { return pages_; }
+    int pageCount() const { return store_.count(); }
+    // A page made so far, read back from the page store (null for a number out of range).
+    // Throws ReportError when the store cannot be read.
+    PagePtr page(int absolutePage) { return store_.page(absolutePage); }
     // A picture of a page `width` pixels wide, late values as far as known.
     QImage thumbnail(int absolutePage, int width);
 
@@ -134,6 +138,9 @@ private:
     // Recomputes the zoom factor and the scroll ranges for the page shown.
     void relayout();
     const QImage& pageImage(const Page& page);
+    // The page shown or asked for, or null when none is, or when it cannot be read back (the
+    // status line then says so: painting must not throw).
+    PagePtr pageOrNull(int absolutePage);
     double screenDpi() const;
     // Goes on with the search from where it stands; see find().
     void continueFind();
@@ -142,7 +149,8 @@ private:
 
     Report* report_ = nullptr;
     std::unique_ptr<ScreenJob> job_;
-    std::vector<PagePtr> pages_;
+    // Pages made, on disk; only the few in use are in memory.
+    PageStore store_;
     PageCursor cursor_;
     bool failed_ = false;
     bool cancelled_ = false;

@@ -52,11 +52,11 @@ std::map<QString, QString> fixtureParameters(const QString& product, const QStri
     };
 }
 
-QString pagesText(const std::vector<report::PagePtr>& pages)
+QString pagesText(report::Viewer& viewer)
 {
     QStringList texts;
-    for (const report::PagePtr& page : pages)
-        for (const report::Item& item : page->items)
+    for (int n = 1; n <= viewer.pageCount(); ++n)
+        for (const report::Item& item : viewer.page(n)->items)
             if (const auto* t = std::get_if<report::TextItem>(&item))
                 texts << t->text;
     return texts.join(QLatin1Char('\n'));
@@ -139,7 +139,7 @@ TEST_F(ReportButtonsTest, VisualizaShowsThePreviewThenReleasesItAndClosesTheQuer
         preview([&](TF_Preview& p) {
             queryOpen = window->report.Q_Relatorio.isOpen();
             bound = boundParameters(window->report.Q_Relatorio);
-            text = pagesText(p.ppViewer1->pages());
+            text = pagesText(*p.ppViewer1);
         });
 
         EXPECT_TRUE(queryOpen);
