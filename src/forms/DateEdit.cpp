@@ -43,6 +43,16 @@ TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, &TDateEdit::textWasChanged);
 }
 
+TDateEdit::~TDateEdit()
+{
+    // A calendar still open goes first, while the field is whole: its closing hands the focus
+    // back to the field, which must not happen to a field being destroyed.
+    if (popup_) {
+        popup_->disconnect(this);
+        delete popup_;
+    }
+}
+
 void TDateEdit::setDate(const QDate& date)
 {
     date_ = date;

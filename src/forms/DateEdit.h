@@ -17,6 +17,7 @@ class TDateEdit : public QLineEdit {
 
 public:
     explicit TDateEdit(QWidget* parent = nullptr);
+    ~TDateEdit() override;
 
     QDate date() const { return date_; }
     void setDate(const QDate& date);
