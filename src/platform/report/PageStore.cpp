@@ -136,6 +136,19 @@ private:
     bool ok_ = true;
 };
 
+// The number of a value that pages repeat (a font, a picture), kept once in `table`.
+template <typename Key, typename Value>
+quint32 intern(std::vector<Value>& table, QHash<Key, quint32>& numbers, const Key& key, const Value& value)
+{
+    auto at = numbers.constFind(key);
+    if (at != numbers.constEnd())
+        return *at;
+    const auto number = static_cast<quint32>(table.size());
+    table.push_back(value);
+    numbers.insert(key, number);
+    return number;
+}
+
 } // namespace
 
 QByteArray PageStore::encode(const Page& page)
@@ -143,24 +156,8 @@ QByteArray PageStore::encode(const Page& page)
     QByteArray bytes;
     bytes.reserve(64 * 1024);
     Writer out(bytes);
-    auto fontNo = [this](const FontStyle& font) {
-        auto at = fontIndex_.constFind(font);
-        if (at != fontIndex_.constEnd())
-            return *at;
-        const auto no = static_cast<quint32>(fonts_.size());
-        fonts_.push_back(font);
-        fontIndex_.insert(font, no);
-        return no;
-    };
-    auto imageNo = [this](const QImage& image) {
-        auto at = imageIndex_.constFind(image.cacheKey());
-        if (at != imageIndex_.constEnd())
-            return *at;
-        const auto no = static_cast<quint32>(images_.size());
-        images_.push_back(image);
-        imageIndex_.insert(image.cacheKey(), no);
-        return no;
-    };
+    auto fontNo = [this](const FontStyle& font) { return intern(fonts_, fontIndex_, font, font); };
+    auto imageNo = [this](const QImage& image) { return intern(images_, imageIndex_, image.cacheKey(), image); };
     out.raw(qint32(page.number));
     out.raw(std::array<double, 6>{page.size.width(), page.size.height(), page.margins.left(), page.margins.top(),
                                   page.margins.right(), page.margins.bottom()});
