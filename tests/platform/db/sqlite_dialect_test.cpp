@@ -153,6 +153,48 @@ TEST_F(DialectTest, ScalarSubqueryWithASecondRowIsOraclesError)
                     .startsWith(QLatin1String("ORA-01427")));
 }
 
+// Nesting too deep to parse is Oracle's ORA-03095 ("expression level is too deep, maximum
+// max_depth", Oracle Database Error Messages), never a crash: a pasted statement once overflowed the
+// stack while it was typed. Each shape runs at a depth SQLite parses and is refused far beyond it.
+TEST_F(DialectTest, NestingTooDeepIsRefusedWithoutHarm)
+{
+    // head, then `open` n times, `middle`, `close` n times, and `tail`.
+    const struct {
+        const char* shape;
+        const char *head, *open, *middle, *close, *tail;
+        int runs;
+    } shapes[] = {
+        {"signs", "select ", "- ", "1", "", " from dual", 80},
+        {"parentheses", "select ", "(", "1", ")", " from dual", 80},
+        {"NOT", "select 1 from dual where ", "not ", "1 = 1", "", "", 80},
+        {"calls", "select ", "abs(", "1", ")", " from dual", 20},
+        {"subqueries", "select ", "(select ", "1", " from dual)", " from dual", 8},
+    };
+    for (const auto& s : shapes) {
+        const auto sql = [&](int n) {
+            return QLatin1String(s.head) + QString(QLatin1String(s.open)).repeated(n) + QLatin1String(s.middle)
+                + QString(QLatin1String(s.close)).repeated(n) + QLatin1String(s.tail);
+        };
+        std::vector<Row> result;
+        EXPECT_EQ(errorOf([&] { result = rows(sql(s.runs)); }), QString()) << s.shape;
+        EXPECT_EQ(show(result), QStringLiteral("1")) << s.shape;
+        for (int deep : {2000, 100000})
+            EXPECT_EQ(errorOf([&] { rows(sql(deep)); }),
+                      QStringLiteral("ORA-03095: expression level is too deep, maximum 255"))
+                << s.shape << " " << deep;
+    }
+    // A chain of one operator is as deep as it is long.
+    const auto sum = [](int n) {
+        return QStringLiteral("select 1%1 from dual").arg(QStringLiteral("+1").repeated(n - 1));
+    };
+    std::vector<Row> result;
+    EXPECT_EQ(errorOf([&] { result = rows(sum(200)); }), QString());
+    EXPECT_EQ(show(result), QStringLiteral("200"));
+    EXPECT_TRUE(errorOf([&] { rows(sum(1000)); }).startsWith(QLatin1String("ORA-03095")));
+    // The connection goes on.
+    EXPECT_EQ(show(rows(QStringLiteral("select count(*) from zepra.item"))), QStringLiteral("4"));
+}
+
 TEST_F(DialectTest, FieldsAreTypedAndNamedAsOracleDoes)
 {
     auto cursor = conn().open(

@@ -22,4 +22,11 @@ void invalidIdentifier(const std::string& name)
     throw DbError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(QString::fromStdString(name)));
 }
 
+NestingLevel::NestingLevel(int& depth) : depth_(depth)
+{
+    if (depth_ >= kMaxExpressionDepth)
+        throw DbError(QStringLiteral("ORA-03095: expression level is too deep, maximum %1").arg(kMaxExpressionDepth));
+    ++depth_;
+}
+
 } // namespace db::sqlite::dialect

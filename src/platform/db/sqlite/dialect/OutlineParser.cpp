@@ -188,6 +188,7 @@ private:
     // ---- queries
     Query* query(Select* outer, Query* withOwner)
     {
+        const NestingLevel level(depth_);
         o_.queries.emplace_back();
         Query* q = &o_.queries.back();
         q->b = p_;
@@ -411,6 +412,7 @@ private:
 
     Source* source(Select& s)
     {
+        const NestingLevel level(depth_);
         o_.sources.emplace_back();
         Source* src = &o_.sources.back();
         src->b = p_;
@@ -729,6 +731,7 @@ private:
     {
         if (!word("NOT"))
             return predicate();
+        const NestingLevel level(depth_);
         Expr* node = o_.newExpr(Expr::Kind::Not, p_);
         ++p_;
         node->args.push_back(negation());
@@ -863,6 +866,7 @@ private:
 
     Expr* unary()
     {
+        const NestingLevel level(depth_);
         if (sym("-") || sym("+")) {
             Expr* node = o_.newExpr(Expr::Kind::Negate, p_);
             node->op = p_;
@@ -1201,6 +1205,7 @@ private:
     int p_;
     int end_;
     Select* scope_ = nullptr;
+    int depth_ = 0;   // levels of nesting being parsed
 };
 
 } // namespace

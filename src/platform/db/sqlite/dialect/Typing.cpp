@@ -90,6 +90,7 @@ private:
 
     void query(Query& q)
     {
+        const NestingLevel level(depth_);
         for (Query::With& w : q.with)
             query(*w.query);
         for (Select* s : q.selects)
@@ -294,6 +295,7 @@ private:
     // ---- expressions
     void expr(Expr& x, Select* scope)
     {
+        const NestingLevel level(depth_);
         for (Expr* a : x.args)
             expr(*a, scope);
         for (Expr* w : x.window)
@@ -483,6 +485,7 @@ private:
     const ParamTypes& binds_;
     std::vector<Query*> orderQuery_;   // the query whose ORDER BY is being typed
     mutable std::map<std::string, std::string> catalogue_;
+    int depth_ = 0;   // levels of nesting being typed
 };
 
 } // namespace
