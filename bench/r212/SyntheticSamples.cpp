@@ -22,7 +22,7 @@ const char* const kCollectors[] = {"QUALIDADE1", "QUALIDADE2", "CQ.ANA"};
 SyntheticSamples::SyntheticSamples(int rows, quint64 seed)
     : rows_(rows),
       seed_(seed),
-      day_(QDate(2024, 3, 15), QTime(0, 0)),
+      day_(double(QDate(1970, 1, 1).daysTo(QDate(2024, 3, 15)))),
       line_(QStringLiteral("3 - Desossa Bovinos")),
       dates_(QStringLiteral("01/03/2024 à 31/03/2024")),
       all_(QStringLiteral("<Todas>")),
@@ -47,6 +47,11 @@ quint64 SyntheticSamples::mix(quint64 a, quint64 b) const
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 29;
     return x;
+}
+
+QDateTime SyntheticSamples::at(qint64 secondsIntoDay) const
+{
+    return localDates_.fromDayCount(day_ + double(secondsIntoDay) / 86400.0);
 }
 
 QStringList SyntheticSamples::fieldNames() const { return r212::reportFieldNames; }
@@ -81,7 +86,7 @@ QVariant SyntheticSamples::value(int field) const
     case SEQUENCIA_LOTE:
         return qlonglong(1 + lot_ % 40);
     case DATA_LOTE:
-        return day_;
+        return at(0);
     case CODIGO_PRODUTO:
         return QString::fromLatin1(kProducts[product], 5);
     case DESCRICAO_PRODUTO:
@@ -93,13 +98,13 @@ QVariant SyntheticSamples::value(int field) const
     case ETIQUETA:
         return QStringLiteral("0000%1%2").arg(QLatin1String(kProducts[product], 5)).arg(1000000 + row_, 10, 10, QChar(u'0'));
     case DATA_PRE_ETIQUETA:
-        return day_.addSecs(6 * 3600 + static_cast<qint64>(r % 40000));
+        return at(6 * 3600 + static_cast<qint64>(r % 40000));
     case USUARIO_PRE_ETIQUETA:
         return QString::fromLatin1(kLabelers[mix(r, 7) % std::size(kLabelers)]);
     case PESO_LIQUIDO:
         return net;
     case DATA_COLETA_AMOSTRA:
-        return collected ? QVariant(day_.addSecs(7 * 3600 + static_cast<qint64>(r % 40000))) : QVariant();
+        return collected ? QVariant(at(7 * 3600 + static_cast<qint64>(r % 40000))) : QVariant();
     case USUARIO_COLETA_AMOSTRA:
         return collected ? QVariant(QString::fromLatin1(kCollectors[mix(r, 8) % std::size(kCollectors)])) : QVariant();
     case NUMERO_CAIXA:

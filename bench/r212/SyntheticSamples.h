@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/LocalDates.h"
 #include "platform/report/DataReader.h"
 #include <QDateTime>
 #include <QString>
@@ -27,13 +28,18 @@ private:
         double netSum;
     };
     quint64 mix(quint64 a, quint64 b) const;
+    QDateTime at(qint64 secondsIntoDay) const;
 
     int rows_;
     quint64 seed_;
     std::vector<Lot> lots_;
     int row_ = -1;
     size_t lot_ = 0;
-    QDateTime day_;
+    // Dates come as the engine's cursor delivers them, day counts read through LocalDates. Built
+    // by Qt one by one, each would ask the C library for the zone: a cost of this source that
+    // the report read from the engine never pays.
+    double day_;
+    mutable db::LocalDates localDates_;
     QString line_, dates_, all_, allMale_, user_;
 };
 
