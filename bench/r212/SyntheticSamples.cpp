@@ -1,4 +1,5 @@
 #include "SyntheticSamples.h"
+#include "platform/db/sqlite/OracleDate.h"
 #include "reports/r212/ReportFields.h"
 
 namespace r212bench {
@@ -22,7 +23,7 @@ const char* const kCollectors[] = {"QUALIDADE1", "QUALIDADE2", "CQ.ANA"};
 SyntheticSamples::SyntheticSamples(int rows, quint64 seed)
     : rows_(rows),
       seed_(seed),
-      day_(double(QDate(1970, 1, 1).daysTo(QDate(2024, 3, 15)))),
+      day_(db::sqlite::toDayCount(QDateTime(QDate(2024, 3, 15), QTime(0, 0)))),
       line_(QStringLiteral("3 - Desossa Bovinos")),
       dates_(QStringLiteral("01/03/2024 à 31/03/2024")),
       all_(QStringLiteral("<Todas>")),
