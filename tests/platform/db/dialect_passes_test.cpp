@@ -142,6 +142,21 @@ TEST(DialectPasses, DateFunctionsCastsAndTrim)
     });
 }
 
+TEST(DialectPasses, ExtractAndNumberCasts)
+{
+    expectCases({
+        {"select extract(year from d) a, extract(day from :d) b from t", "select ORA_EXTRACT('YEAR', d) a, ORA_EXTRACT('DAY', :d) b from t"},
+        {"select extract(hour from d) a from t", "error: ORA-30076: invalid extract field for extract source"},
+        {"select extract(year from s) a from t", "error: ORA-03001: unimplemented feature: EXTRACT from a value that is no DATE"},
+        {"select extract(week from d) a from t", "error: ORA-00907: missing right parenthesis"},
+        {"select cast(n as integer) a, cast(s as number(5, 2)) b, cast(n as decimal) c, cast(n as number(*)) e from t",
+         "select ORA_NUMBER_CAST((n), 38, 0) a, ORA_NUMBER_CAST(TO_NUMBER(s), 5, 2) b, ORA_NUMBER_CAST((n), 38, 0) c,"
+         " (n) e from t"},
+        {"select cast(n as number(0)) a from t", "error: ORA-01727: numeric precision specifier is out of range (1 to 38)"},
+        {"select cast(n as number(5, 200)) a from t", "error: ORA-01728: numeric scale specifier is out of range (-84 to 127)"},
+    });
+}
+
 TEST(DialectPasses, RownumAndSequences)
 {
     expectCases({

@@ -1,6 +1,7 @@
 // Oracle's date functions over day counts: ROUND and TRUNC to a unit, ADD_MONTHS,
-// MONTHS_BETWEEN, LAST_DAY.
+// MONTHS_BETWEEN, LAST_DAY, NEXT_DAY, EXTRACT.
 #include "DateArithmetic.h"
+#include "DateNames.h"
 #include "FunctionSupport.h"
 #include "ServerModel.h"
 #include <algorithm>
@@ -44,6 +45,51 @@ void lastDayOf(sqlite3_context* ctx, int argc, Args argv)
     resultDate(ctx, lastDay(dateOf(argv[0], session(ctx))));
 }
 
+// The weekday (Sunday 0) a NEXT_DAY argument names: its language's abbreviation, or more of the
+// name, then anything. ORA-01846 when it names none.
+int weekdayNamed(const QString& text, const DateLanguage& language)
+{
+    int found = -1;
+    for (int i = 0; i < 7; ++i) {
+        const QString& abbreviation = language.dayAbbreviations[size_t(i)];
+        if (text.startsWith(abbreviation, Qt::CaseInsensitive)
+            && (found < 0 || abbreviation.size() > language.dayAbbreviations[size_t(found)].size()))
+            found = i;
+    }
+    if (found < 0)
+        throw DbError(QStringLiteral("ORA-01846: not a valid day of the week"));
+    return found;
+}
+
+// NEXT_DAY: the first such weekday after the date, at the same time of day.
+void nextDayOf(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    const ServerSession& s = session(ctx);
+    const QDateTime dt = dateOf(argv[0], s);
+    const int weekday = weekdayNamed(textOf(argv[1], s), languageOf(s));
+    const int ahead = (weekday - dt.date().dayOfWeek() % 7 + 6) % 7 + 1;
+    resultDate(ctx, QDateTime(dt.date().addDays(ahead), dt.time()));
+}
+
+// ORA_EXTRACT(field, date): EXTRACT's YEAR, MONTH or DAY of a date (the front end refuses the rest).
+void extractFrom(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    const QDate d = dateOf(argv[1], session(ctx)).date();
+    const QString field = rawText(argv[0]);
+    if (field == QLatin1String("YEAR"))
+        resultNumber(ctx, d.year());
+    else if (field == QLatin1String("MONTH"))
+        resultNumber(ctx, d.month());
+    else if (field == QLatin1String("DAY"))
+        resultNumber(ctx, d.day());
+    else
+        throw DbError(QStringLiteral("ORA-30076: invalid extract field for extract source"));
+}
+
 } // namespace
 
 void registerDateFunctions(sqlite3* db, ServerSession* s)
@@ -56,6 +102,8 @@ void registerDateFunctions(sqlite3* db, ServerSession* s)
     addFunction(db, "ADD_MONTHS", 2, pure, s, guarded<addMonthsTo>);
     addFunction(db, "MONTHS_BETWEEN", 2, pure, s, guarded<monthsBetweenDates>);
     addFunction(db, "LAST_DAY", 1, pure, s, guarded<lastDayOf>);
+    addFunction(db, "NEXT_DAY", 2, pure, s, guarded<nextDayOf>);
+    addFunction(db, "ORA_EXTRACT", 2, pure, s, guarded<extractFrom>);
 }
 
 } // namespace db::sqlite

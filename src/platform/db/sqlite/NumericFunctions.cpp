@@ -1,10 +1,11 @@
-// Oracle's arithmetic on NUMBER: division, MOD, ROUND and TRUNC, decimal as Oracle counts.
+// Oracle's arithmetic on NUMBER: division, MOD, REMAINDER, ROUND and TRUNC, decimal as Oracle counts.
 #include "DateArithmetic.h"
 #include "FunctionSupport.h"
 #include "NumberFormat.h"
 #include "OracleNumber.h"
 #include "ServerModel.h"
 #include <algorithm>
+#include <cmath>
 
 namespace db::sqlite {
 
@@ -25,6 +26,29 @@ void mod(sqlite3_context* ctx, int argc, Args argv)
     if (nullResult(ctx, argc, argv))
         return;
     resultNumber(ctx, oracleMod(numberOf(argv[0], s), numberOf(argv[1], s)));
+}
+
+void remainder(sqlite3_context* ctx, int argc, Args argv)
+{
+    const ServerSession& s = session(ctx);
+    if (nullResult(ctx, argc, argv))
+        return;
+    resultNumber(ctx, oracleRemainder(numberOf(argv[0], s), numberOf(argv[1], s)));
+}
+
+// ORA_NUMBER_CAST(n, p, s): CAST(n AS NUMBER(p, s)), rounded to the scale and refused when more
+// than p - s digits stand before the point.
+void numberCast(sqlite3_context* ctx, int argc, Args argv)
+{
+    const ServerSession& s = session(ctx);
+    if (nullResult(ctx, argc, argv))
+        return;
+    const double precision = wholeOf(argv[1], s);
+    const double scale = wholeOf(argv[2], s);
+    const double n = oracleRound(numberOf(argv[0], s), int(scale));
+    if (std::fabs(n) >= std::pow(10.0, precision - scale))
+        throw DbError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
+    resultNumber(ctx, n);
 }
 
 // A date unit where a number of places belongs: ROUND(date, 'MM') from a front end that
@@ -65,6 +89,8 @@ void registerNumericFunctions(sqlite3* db, ServerSession* s)
     const int pure = SQLITE_DETERMINISTIC;
     addFunction(db, "ORA_DIV", 2, pure, s, guarded<divide>);
     addFunction(db, "MOD", 2, pure, s, guarded<mod>);
+    addFunction(db, "REMAINDER", 2, pure, s, guarded<remainder>);
+    addFunction(db, "ORA_NUMBER_CAST", 3, pure, s, guarded<numberCast>);
     for (int argc = 1; argc <= 2; ++argc) {
         addFunction(db, "ROUND", argc, pure, s, guarded<roundNumber<false>>);
         addFunction(db, "TRUNC", argc, pure, s, guarded<roundNumber<true>>);

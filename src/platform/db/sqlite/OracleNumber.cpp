@@ -157,6 +157,26 @@ double oracleMod(double m, double n)
     return std::fmod(m, n);
 }
 
+double oracleRemainder(double m, double n)
+{
+    if (n == 0)
+        throw DbError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    const DecimalDigits dm = decimalDigits(m);
+    const DecimalDigits dn = decimalDigits(n);
+    const int places = std::max(decimalPlaces(dm), decimalPlaces(dn));
+    Wide a = 0;
+    Wide b = 0;
+    if (!scaledInteger(dm, places, a) || !scaledInteger(dn, places, b) || b == 0)
+        return std::remainder(m, n);
+    const Wide quotient = a / b;   // toward zero, so `rest` has the dividend's sign
+    Wide rest = a % b;
+    const Wide twice = rest < 0 ? -2 * rest : 2 * rest;
+    const Wide divisor = b < 0 ? -b : b;
+    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
+        rest += a < 0 ? divisor : -divisor;   // N is one further from zero than the cut quotient
+    return toDouble(fromScaledInteger(rest, places));
+}
+
 double oracleDivide(double a, double b)
 {
     if (b == 0)

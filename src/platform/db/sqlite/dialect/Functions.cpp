@@ -17,6 +17,7 @@ const std::unordered_map<std::string, Builtin>& builtins()
         {"FLOOR", {R::Number, {}, false, false, 1, 1}},
         {"SIGN", {R::Number, {}, false, false, 1, 1}},
         {"MOD", {R::Number, {}, false, false, 2, 2}},
+        {"REMAINDER", {R::Number, {}, false, false, 2, 2}},
         {"POWER", {R::Number, {}, false, false, 2, 2}},
         {"SQRT", {R::Number, {}, false, false, 1, 1}},
         {"EXP", {R::Number, {}, false, false, 1, 1}},
@@ -47,6 +48,7 @@ const std::unordered_map<std::string, Builtin>& builtins()
         {"TO_DATE", {R::Date, {0}, false, false, 1, 3}},
         {"ADD_MONTHS", {R::Date, {}, false, false, 2, 2}},
         {"LAST_DAY", {R::Date, {}, false, false, 1, 1}},
+        {"NEXT_DAY", {R::Date, {1}, false, false, 2, 2}},
         // the type of an argument
         {"NVL", {R::FirstArgument, {}, false, false, 2, 2}},
         {"NVL2", {R::SecondArgument, {}, false, false, 3, 3}},
@@ -86,11 +88,11 @@ bool isUnimplementedBuiltin(const std::string& upperName)
 {
     static const std::unordered_set<std::string> names = {
         "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "REGEXP_COUNT", "LISTAGG", "XMLAGG",
-        "WM_CONCAT", "SYS_CONTEXT", "USERENV", "SYS_GUID", "TO_TIMESTAMP", "TO_TIMESTAMP_TZ", "NEXT_DAY",
-        "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "EXTRACT", "NLSSORT", "SOUNDEX",
+        "WM_CONCAT", "SYS_CONTEXT", "USERENV", "SYS_GUID", "TO_TIMESTAMP", "TO_TIMESTAMP_TZ",
+        "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "NLSSORT", "SOUNDEX",
         "DUMP", "VSIZE", "RAWTOHEX", "TO_CLOB", "TO_NCHAR", "TO_BLOB", "STDDEV", "VARIANCE", "MEDIAN",
         "CORR", "COVAR_POP", "COVAR_SAMP", "PERCENTILE_CONT", "PERCENTILE_DISC", "CUME_DIST", "PERCENT_RANK",
-        "RATIO_TO_REPORT", "BITAND", "REMAINDER", "LOG", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "ATAN2",
+        "RATIO_TO_REPORT", "BITAND", "LOG", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "ATAN2",
         "SINH", "COSH", "TANH", "NANVL", "WIDTH_BUCKET", "LNNVL", "ORA_HASH", "STANDARD_HASH", "COLLECT",
         "CAST_TO", "TZ_OFFSET", "FROM_TZ", "NEW_TIME", "SESSIONTIMEZONE", "DBTIMEZONE", "SYS_EXTRACT_UTC",
         "EMPTY_BLOB", "EMPTY_CLOB", "BFILENAME", "UID", "USERENV", "CONVERT", "UNISTR", "ASCIISTR", "COMPOSE",

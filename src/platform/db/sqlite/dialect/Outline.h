@@ -49,6 +49,7 @@ struct Expr {
         Paren,        // (e) or (e1, e2, ...)
         DateLiteral,  // DATE 'yyyy-mm-dd'
         Trim,         // TRIM([LEADING|TRAILING|BOTH] [c FROM] s): args = {s[, c]}
+        Extract,      // EXTRACT(field FROM d): args = {d}
     };
     enum class Pseudo { None, Sysdate, User, Rownum, Rowid, NextVal, CurrVal, Routine };
 
@@ -85,6 +86,9 @@ struct Expr {
 
     // Trim: LEADING, TRAILING or BOTH.
     std::string trimMode = "BOTH";
+
+    // Extract: the field, upper-case (YEAR, MONTH, DAY, HOUR...).
+    std::string field;
 
     // Filled by the typing pass.
     ValueType type = ValueType::Unknown;

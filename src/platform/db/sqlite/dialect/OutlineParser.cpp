@@ -926,6 +926,8 @@ private:
                 return cast();
             if (word("TRIM") && isSym(1, "("))
                 return trim();
+            if (word("EXTRACT") && isSym(1, "("))
+                return extract();
             if (word("DATE") && at(1) && at(1)->kind == TokenKind::String) {
                 x = o_.newExpr(Expr::Kind::DateLiteral, p_);
                 p_ += 2;
@@ -1039,6 +1041,26 @@ private:
                     missingKeyword();
                 x->args.push_back(first);
             }
+        });
+        x->e = p_;
+        return x;
+    }
+
+    // EXTRACT(field FROM source)
+    Expr* extract()
+    {
+        static const std::unordered_set<std::string> fields = {
+            "YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND",
+            "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "TIMEZONE_REGION", "TIMEZONE_ABBR",
+        };
+        Expr* x = o_.newExpr(Expr::Kind::Extract, p_);
+        ++p_;
+        inParentheses([&] {
+            if (!more() || at(0)->kind != TokenKind::Word || !fields.count(upper(p_)) || !isWord(1, "FROM"))
+                missingRightParenthesis();   // read as a call's arguments, FROM ends them too soon
+            x->field = upper(p_);
+            p_ += 2;
+            x->args.push_back(additive());
         });
         x->e = p_;
         return x;

@@ -348,6 +348,9 @@ private:
         case Expr::Kind::Cast:
             castType(x);
             return;
+        case Expr::Kind::Extract:
+            extractType(x);
+            return;
         case Expr::Kind::Subquery: {
             const Select& first = *x.query->selects.front();
             if (first.columns.size() == 1 && !first.openColumns) {
@@ -462,6 +465,18 @@ private:
                 inconsistentTypes(type, r->type);
         }
         x.type = type;
+    }
+
+    // A DATE has a year, a month and a day to extract, and no time fields (those are a
+    // TIMESTAMP's): ORA-30076 for the others.
+    static void extractType(Expr& x)
+    {
+        const ValueType source = x.args[0]->type;
+        if (source != ValueType::Date)
+            unimplemented(QStringLiteral("EXTRACT from a value that is no DATE"));
+        if (x.field != "YEAR" && x.field != "MONTH" && x.field != "DAY")
+            throw DbError(QStringLiteral("ORA-30076: invalid extract field for extract source"));
+        x.type = ValueType::Number;
     }
 
     void castType(Expr& x)

@@ -2,8 +2,8 @@
 
 // Functions whose Oracle form depends on a date argument, and date forms SQLite lacks: TRUNC
 // and ROUND of a date work on the calendar, TO_CHAR of a date without a mask writes the session's
-// date format, DATE 'yyyy-mm-dd' is read with its fixed mask, and TRIM's keyword forms become
-// the trimming functions.
+// date format, DATE 'yyyy-mm-dd' is read with its fixed mask, EXTRACT becomes ORA_EXTRACT, and
+// TRIM's keyword forms become the trimming functions.
 namespace db::sqlite::dialect {
 
 void dateFunctions(PassContext& c)
@@ -14,6 +14,14 @@ void dateFunctions(PassContext& c)
             c.edits.replace(c.text.byteBegin(x.b), lit.end,
                             {TextEdits::text("TO_DATE("), TextEdits::range(lit.begin, lit.end),
                              TextEdits::text(", 'YYYY-MM-DD')")});
+            continue;
+        }
+        if (x.kind == Expr::Kind::Extract) {
+            const Expr& source = *x.args[0];
+            c.edits.replace(c.text.byteBegin(x.b), c.text.byteEnd(x.e),
+                            {TextEdits::text("ORA_EXTRACT('" + x.field + "', "),
+                             TextEdits::range(c.text.byteBegin(source.b), c.text.byteEnd(source.e)),
+                             TextEdits::text(")")});
             continue;
         }
         if (x.kind == Expr::Kind::Trim) {

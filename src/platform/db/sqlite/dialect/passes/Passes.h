@@ -13,7 +13,7 @@ void setOperators(PassContext& c);         // MINUS, UNIQUE, ^=
 void dmlForms(PassContext& c);             // DELETE without FROM, UPDATE and DELETE aliases
 void rownumLimits(PassContext& c);         // ROWNUM as a row count limit or a row number
 void casts(PassContext& c);                // CAST by Oracle's conversions
-void dateFunctions(PassContext& c);        // TRUNC, ROUND and TO_CHAR of dates, DATE literals, TRIM
+void dateFunctions(PassContext& c);        // TRUNC, ROUND and TO_CHAR of dates, DATE literals, EXTRACT, TRIM
 void division(PassContext& c);             // / as Oracle divides
 void concatenation(PassContext& c);        // || chains
 void implicitConversions(PassContext& c);  // Oracle's implicit date, number and text conversions
