@@ -1,6 +1,7 @@
 // Oracle forms the embedded driver answers as Oracle does, each table with the section of
 // Oracle's SQL Language Reference its answers follow.
 #include "OracleCaseTest.h"
+#include "platform/db/ParamParser.h"
 
 using namespace sqlite_test;
 
@@ -114,6 +115,48 @@ const OracleCase kCastToNumber[] = {
 TEST_F(DialectFormsTest, CastToNumberRoundsToTheScale)
 {
     expectOracle(kCastToNumber);
+}
+
+// "Text Literals": q'c...c' takes any character but a blank as delimiter, [ { ( < closing with
+// ] } ) >; the quote inside needs no doubling. An empty literal is null ("Nulls"). Without its
+// closing delimiter and quote the literal runs to the end: ORA-01756.
+const OracleCase kAlternativeQuoting[] = {
+    {"select q'[It's]', q'{a}b}', Q'(x)', q'<y>', q'!z!', q'#O'Neil#' from dual", "It's|a}b|x|y|z|O'Neil"},
+    {"select q'ça'bç', length(q'[]'), q'[]' || 'v' from dual", "a'b|NULL|v"},
+    {"select id from zepra.amostra where lote = q'[L2]' or lote = q'<L3>' order by id", "3;4"},
+    {"select to_char(date q'[2024-02-05]', 'DD/MM/YYYY') from dual", "05/02/2024"},
+    {"select q'[It's from dual", "ORA-01756: quoted string not properly terminated"},
+    {"select q'[It's]' from dual where 1 = 1 and q'x", "ORA-01756"},
+};
+
+TEST_F(DialectFormsTest, AlternativeQuoting)
+{
+    expectOracle(kAlternativeQuoting);
+    // A place inside such a literal is no place: only :id is bound.
+    EXPECT_EQ(show(rows(QStringLiteral("select q'[:x it's]' || :id from dual"), {number(QStringLiteral("id"), 1)})),
+              QStringLiteral(":x it's1"));
+}
+
+TEST_F(DialectFormsTest, AlternativeQuotingHidesParameterPlaces)
+{
+    const struct {
+        const char* sql;
+        const char* places;   // names found, in order
+    } cases[] = {
+        {"select q'[it's :a]', :b from dual", "b"},
+        {"select q'<:a>', Q'!:b!', :c from dual", "c"},
+        {"select q'{a}b}', :c from dual", "c"},
+        {"select q'{a}', :b, '}' from dual", "b"},
+        {"select :q, q'[x]' from dual", "q"},
+        {"select seq'[a]', :b from dual", "b"},   // no literal: seq is a name
+        {"select q'[never closed :a", ""},
+    };
+    for (const auto& c : cases) {
+        QStringList names;
+        for (const db::ParamPlace& p : db::findParamPlaces(QString::fromUtf8(c.sql)))
+            names << p.name;
+        EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), std::string(c.places)) << c.sql;
+    }
 }
 
 } // namespace

@@ -157,6 +157,15 @@ TEST(DialectPasses, ExtractAndNumberCasts)
     });
 }
 
+TEST(DialectPasses, AlternativeQuoting)
+{
+    expectCases({
+        {"select q'[it's]' a, s from t where s = Q'<x>'", "select 'it''s' a, s from t where s = 'x'"},
+        {"select q'!!' a, date q'{2024-02-05}' b from dual",
+         "select NULL a, TO_DATE('2024-02-05', 'YYYY-MM-DD') b from dual"},
+    });
+}
+
 TEST(DialectPasses, RownumAndSequences)
 {
     expectCases({

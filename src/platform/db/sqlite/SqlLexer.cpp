@@ -1,4 +1,5 @@
 #include "SqlLexer.h"
+#include "../SqlQuoting.h"
 
 namespace db::sqlite {
 
@@ -17,6 +18,34 @@ bool isWordChar(unsigned char c)
 bool isDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Bytes of the UTF-8 character that starts at `k` (a stray byte counts as one).
+int characterLength(std::string_view sql, size_t k)
+{
+    size_t len = 1;
+    if (static_cast<unsigned char>(sql[k]) >= 0xC0)
+        while (k + len < sql.size() && (static_cast<unsigned char>(sql[k + len]) & 0xC0) == 0x80)
+            ++len;
+    return int(len);
+}
+
+// q'<d>...<d>' from its q: where it ends, or npos when it is not closed or <d> is a blank.
+size_t alternativeQuoteEnd(std::string_view sql, size_t q)
+{
+    const size_t open = q + 2;
+    if (open >= sql.size())
+        return std::string_view::npos;
+    const int len = characterLength(sql, open);
+    const std::string_view delimiter = sql.substr(open, size_t(len));
+    if (len == 1 && !isQuoteDelimiter(char32_t(static_cast<unsigned char>(delimiter[0]))))
+        return std::string_view::npos;
+    std::string close(delimiter);
+    if (len == 1)
+        close = std::string(1, char(closingQuoteDelimiter(char32_t(static_cast<unsigned char>(delimiter[0])))));
+    close += '\'';
+    const size_t at = sql.find(close, open + size_t(len));
+    return at == std::string_view::npos ? at : at + close.size();
 }
 
 } // namespace
@@ -52,6 +81,14 @@ Lexed tokenize(std::string_view sql)
             continue;
         }
         const int start = i;
+        if ((c == 'q' || c == 'Q') && at(i + 1) == '\'') {
+            const size_t end = alternativeQuoteEnd(sql, size_t(i));
+            if (end == std::string_view::npos)
+                out.unterminated = true;
+            i = end == std::string_view::npos ? n : int(end);
+            toks.push_back({TokenKind::String, start, i});
+            continue;
+        }
         if (c == '\'' || c == '"') {
             ++i;
             bool closed = false;
@@ -144,6 +181,23 @@ std::string upperAscii(std::string_view s)
     for (char& ch : out)
         if (ch >= 'a' && ch <= 'z')
             ch = char(ch - 'a' + 'A');
+    return out;
+}
+
+std::string stringValue(std::string_view sql, const Token& t)
+{
+    const std::string_view text = tokenText(sql, t);
+    if (text.size() > 2 && (text[0] == 'q' || text[0] == 'Q')) {
+        const size_t first = 2 + size_t(characterLength(sql, size_t(t.begin) + 2));
+        const size_t last = text.size() - 1 - (first - 2);   // the closing delimiter is as long
+        return first < last ? std::string(text.substr(first, last - first)) : std::string();
+    }
+    std::string out;
+    for (size_t k = 1; k + 1 < text.size(); ++k) {
+        out += text[k];
+        if (text[k] == '\'' && text[k + 1] == '\'')
+            ++k;
+    }
     return out;
 }
 

@@ -11,7 +11,7 @@ namespace db::sqlite {
 enum class TokenKind {
     Word,     // identifier or keyword, unquoted
     Quoted,   // "identifier"
-    String,   // 'text'
+    String,   // 'text', or q'[text]' with any delimiter Oracle takes
     Number,
     Param,    // :name or :1
     Symbol,   // punctuation and operators: ( ) , . ; || <= >= <> != ^= := => and single characters
@@ -42,6 +42,9 @@ inline std::string_view tokenText(std::string_view sql, const Token& t)
 
 // Upper-case ASCII copy (identifiers and keywords; other bytes stay).
 std::string upperAscii(std::string_view s);
+
+// What a String token stands for: its doubled quotes single, or the inside of q'[...]'.
+std::string stringValue(std::string_view sql, const Token& t);
 
 // The name an identifier token stands for: upper-cased when unquoted, as written when quoted.
 std::string identifierName(std::string_view sql, const Token& t);

@@ -893,7 +893,7 @@ private:
             ++p_;
             break;
         case TokenKind::String:
-            x = o_.newExpr(tok->end - tok->begin == 2 ? Expr::Kind::Null : Expr::Kind::String, p_);
+            x = o_.newExpr(stringValue(t_.sql, *tok).empty() ? Expr::Kind::Null : Expr::Kind::String, p_);
             ++p_;
             break;
         case TokenKind::Param:

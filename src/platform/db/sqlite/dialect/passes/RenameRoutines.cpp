@@ -1,9 +1,11 @@
+#include "../../../SqlQuoting.h"
 #include "Passes.h"
 #include <QString>
 
 // Names SQLite knows otherwise: a package member or schema function becomes the name its routine
 // is registered under (a bare zero-argument member gets its parentheses), SYSDATE and USER become
-// functions, parameters are written in lower case as they are bound, and '' is Oracle's null.
+// functions, parameters are written in lower case as they are bound, '' is Oracle's null, and
+// q'[...]' is written as the plain literal SQLite reads.
 namespace db::sqlite::dialect {
 
 void renameRoutines(PassContext& c)
@@ -15,6 +17,16 @@ void renameRoutines(PassContext& c)
             const std::string lower = QString::fromUtf8(text.data(), int(text.size())).toLower().toStdString();
             if (lower != text)
                 c.replaceTokens(x.b, x.b + 1, lower);
+            break;
+        }
+        case Expr::Kind::String:
+        case Expr::Kind::DateLiteral: {
+            const int tok = x.kind == Expr::Kind::String ? x.b : x.b + 1;
+            const Token& literal = c.text.toks[size_t(tok)];
+            if (c.text.sql[size_t(literal.begin)] != '\'') {
+                const std::string value = stringValue(c.text.sql, literal);
+                c.replaceTokens(tok, tok + 1, sqlStringLiteral(QString::fromStdString(value)).toStdString());
+            }
             break;
         }
         case Expr::Kind::Null:
