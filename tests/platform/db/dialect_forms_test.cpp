@@ -159,4 +159,20 @@ TEST_F(DialectFormsTest, AlternativeQuotingHidesParameterPlaces)
     }
 }
 
+// "ROWNUM Pseudocolumn": ROWNUM numbers the rows as the block finds them, before its ORDER BY
+// sorts them; `WHERE ROWNUM <= n ... ORDER BY` sorts the first n rows found, not the whole set.
+const OracleCase kRownumBeforeOrderBy[] = {
+    {"select id from zepra.amostra where rownum <= 2 order by id desc", "2;1"},
+    {"select a.id from zepra.amostra a where a.peso >= 0 and rownum <= 2 order by a.peso", "1;2"},
+    {"select rownum, id from zepra.amostra where rownum < 3 order by peso desc", "2|2;1|1"},
+    {"select zepra.amostra.id from zepra.amostra where rownum = 1 order by lote", "ORA-03001"},
+    {"select a.id from zepra.amostra a, zepra.amostra b where a.id = b.id and rownum <= 2 order by a.id",
+     "ORA-03001"},
+};
+
+TEST_F(DialectFormsTest, RownumLimitsBeforeTheSort)
+{
+    expectOracle(kRownumBeforeOrderBy);
+}
+
 } // namespace

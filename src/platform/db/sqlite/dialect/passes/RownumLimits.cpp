@@ -4,8 +4,10 @@
 #include <QString>
 
 // Oracle numbers the rows a query block finds before it sorts them. `ROWNUM <= n` (also < n and
-// = 1) among the WHERE conditions of a block that neither sorts, groups nor combines becomes a
-// LIMIT; ROWNUM as a value becomes the row's number. Other uses are refused.
+// = 1) among the WHERE conditions of a block that neither groups nor combines becomes a LIMIT;
+// in a block that sorts, the first n rows of its one FROM item are found and then sorted, so the
+// item and the WHERE become a derived table with the LIMIT inside. ROWNUM as a value becomes the
+// row's number. Other uses are refused.
 namespace db::sqlite::dialect {
 
 namespace {
@@ -56,6 +58,25 @@ std::string limitOf(PassContext& c, const Expr& x)
     return {};
 }
 
+// `FROM item WHERE ... LIMIT n` of a sorting block as `FROM (SELECT * FROM item WHERE ... LIMIT n)
+// name`, the name the item's columns are qualified with.
+void limitBeforeSort(PassContext& c, const Select& s, const std::string& limit)
+{
+    if (s.from.size() != 1 || s.from.front().chain.size() != 1)
+        refuse();
+    const Source& item = *s.from.front().chain.front();
+    if (item.kind == Source::Kind::Group)
+        refuse();
+    // schema.table.column and ROWID name what the derived table no longer is.
+    for (const Expr& x : c.outline.exprs)
+        if (x.kind == Expr::Kind::Name && ((x.source == &item && x.parts.size() == 3) || x.pseudo == Expr::Pseudo::Rowid))
+            refuse();
+    const std::string name = item.alias.empty() ? std::string() : " " + std::string(c.text.text(item.e - 1));
+    // OFFSET keeps SQLite from flattening the derived table into the sorting query, where the
+    // LIMIT would apply to the sorted rows.
+    c.wrap(item.b, s.e, "(SELECT * FROM ", " LIMIT " + limit + " OFFSET 0)" + name);
+}
+
 } // namespace
 
 void rownumLimits(PassContext& c)
@@ -74,8 +95,7 @@ void rownumLimits(PassContext& c)
                 const std::string n = limitOf(c, *cond);
                 if (n.empty() || !limit.empty())
                     refuse();
-                if (s.grouped || s.aggregate || s.distinct || !s.query || s.query->selects.size() != 1
-                    || !s.query->orderBy.empty())
+                if (s.grouped || s.aggregate || s.distinct || !s.query || s.query->selects.size() != 1)
                     refuse();
                 limit = n;
                 c.replaceTokens(cond->b, cond->e, "1=1");
@@ -83,7 +103,9 @@ void rownumLimits(PassContext& c)
             if (limit.empty() && mentionsRownum(s.where))
                 refuse();
         }
-        if (!limit.empty()) {
+        if (!limit.empty() && !s.query->orderBy.empty()) {
+            limitBeforeSort(c, s, limit);
+        } else if (!limit.empty()) {
             const int at = c.text.byteEnd(s.e);
             c.edits.replace(at, at, " LIMIT " + limit);
         }
