@@ -175,4 +175,33 @@ TEST_F(DialectFormsTest, RownumLimitsBeforeTheSort)
     expectOracle(kRownumBeforeOrderBy);
 }
 
+// "Data Type Comparison Rules", "Blank-Padded and Nonpadded Comparison Semantics": when both
+// values are text literals, CHAR values or USER, the shorter is padded with blanks first, so
+// 'a ' = 'a' and 'ab' > 'a '; characters compare by their codes, a blank above CHR(1). "Text
+// Literals": literals compare as CHAR; "Concatenation Operator": two CHAR values make a CHAR.
+// A VARCHAR2 operand (a column, a bind, CHR) compares without padding: 'a ' > 'a'.
+const OracleCase kBlankPadded[] = {
+    {"select case when 'a' = 'a ' then 1 else 0 end, case when 'a ' > 'a' then 1 else 0 end,"
+     " case when 'ab' > 'a ' then 1 else 0 end, case when 'a' <> 'a  ' then 1 else 0 end from dual",
+     "1|0|1|0"},
+    {"select case when 'a' in ('b', 'a ') then 1 else 0 end, case when 'a ' between 'a' and 'a' then 1 else 0 end,"
+     " case when 'a' || ' ' = lower('A') then 1 else 0 end from dual",
+     "1|1|1"},
+    {"select case when 'a' > 'a' || cast(chr(1) as char(1)) then 1 else 0 end,"
+     " case when 'a' > 'a' || chr(1) then 1 else 0 end from dual",
+     "1|0"},
+    {"select id from zepra.amostra where lote = 'L1' order by id", "1"},
+    {"select id from zepra.amostra where lote = 'L1 ' order by id", "2"},
+    {"select id from zepra.amostra where sigla = 'AB  ' order by id", "1;2"},
+    {"select id from zepra.amostra where sigla = 'CD' and 'x' = 'x ' order by id", "3;4"},
+};
+
+TEST_F(DialectFormsTest, TextLiteralsAndCharCompareBlankPadded)
+{
+    expectOracle(kBlankPadded);
+    // A bind is a VARCHAR2: no padding.
+    EXPECT_EQ(show(rows(QStringLiteral("select count(*) from dual where :s = 'a '"), {text(QStringLiteral("s"), "a")})),
+              QStringLiteral("0"));
+}
+
 } // namespace

@@ -166,6 +166,20 @@ TEST(DialectPasses, AlternativeQuoting)
     });
 }
 
+TEST(DialectPasses, BlankPaddedComparisons)
+{
+    expectCases({
+        {"select 1 x from dual where 'a' = 'a ' and 'b' in ('b ', 'c') and 'a' between 'a' and 'b'",
+         "select 1 x from dual where ('a') COLLATE ORA_BLANK_PADDED = 'a ' and ('b') COLLATE ORA_BLANK_PADDED in"
+         " ('b ', 'c') and ('a') COLLATE ORA_BLANK_PADDED between 'a' and 'b'"},
+        {"select 1 x from dual where 'a' || 'b' = user", "select 1 x from dual where (ORA_CONCAT('a' , 'b')) COLLATE"
+         " ORA_BLANK_PADDED = ORA_USER()"},
+        // A VARCHAR2 operand (column, bind, a function's text) compares without padding.
+        {"select 1 x from t where s = 'a ' and :s = 'a' and 'b' in ('b', s) and substr('a', 1) = 'a'",
+         "select 1 x from t where s = 'a ' and :s = 'a' and 'b' in ('b', s) and substr('a', 1) = 'a'"},
+    });
+}
+
 TEST(DialectPasses, RownumAndSequences)
 {
     expectCases({

@@ -1,5 +1,6 @@
 // Oracle's character functions. Oracle has no empty text: '' is null in every argument and
-// every result. Positions and lengths count characters (code points), as in AL32UTF8.
+// every result. Positions and lengths count characters (code points), as in AL32UTF8. Also the
+// collation ORA_BLANK_PADDED, Oracle's comparison of CHAR values and text literals.
 #include "FunctionSupport.h"
 #include "ServerModel.h"
 #include <algorithm>
@@ -266,10 +267,30 @@ void ascii(sqlite3_context* ctx, int argc, Args argv)
     sqlite3_result_int64(ctx, code);
 }
 
+// Blank-padded comparison: the shorter value compares as if blanks filled it to the longer's
+// length; otherwise byte by byte, which in UTF-8 is code point order (NLS_COMP BINARY).
+int compareBlankPadded(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    const int common = std::min(lengthA, lengthB);
+    for (int i = 0; i < common; ++i)
+        if (x[i] != y[i])
+            return x[i] < y[i] ? -1 : 1;
+    for (int i = common; i < lengthA; ++i)
+        if (x[i] != ' ')
+            return x[i] < ' ' ? -1 : 1;
+    for (int i = common; i < lengthB; ++i)
+        if (y[i] != ' ')
+            return y[i] < ' ' ? 1 : -1;
+    return 0;
+}
+
 } // namespace
 
 void registerTextFunctions(sqlite3* db, ServerSession* s)
 {
+    sqlite3_create_collation_v2(db, "ORA_BLANK_PADDED", SQLITE_UTF8, nullptr, compareBlankPadded, nullptr);
     const int pure = SQLITE_DETERMINISTIC;
     addFunction(db, "LENGTH", 1, pure, s, guarded<length>);
     for (int argc = 2; argc <= 3; ++argc) {

@@ -92,6 +92,7 @@ struct Expr {
 
     // Filled by the typing pass.
     ValueType type = ValueType::Unknown;
+    bool blankPadded = false;      // Oracle's CHAR: a text literal, a CHAR column, USER...
     bool aggregate = false;        // holds an aggregate of its own query level
     Source* source = nullptr;      // Name: the FROM item the column was found in
     SelectItem* alias = nullptr;   // Name in ORDER BY: the select item it names

@@ -295,6 +295,51 @@ private:
     // ---- expressions
     void expr(Expr& x, Select* scope)
     {
+        typed(x, scope);
+        x.blankPadded = x.type == ValueType::Text && isChar(x);
+    }
+
+    // Oracle's CHAR values, which compare blank-padded with each other ("Data Type Comparison
+    // Rules"): text literals, USER, CHAR and NCHAR columns, casts to them, and what UPPER,
+    // LOWER, INITCAP and || make of them.
+    bool isChar(const Expr& x) const
+    {
+        const auto allChar = [&] {
+            for (const Expr* a : x.args)
+                if (!a->blankPadded)
+                    return false;
+            return !x.args.empty();
+        };
+        switch (x.kind) {
+        case Expr::Kind::String:
+            return true;
+        case Expr::Kind::Name:
+            if (x.pseudo == Expr::Pseudo::User)
+                return true;
+            return x.column.valid() && isCharType(declaredText(x.column));
+        case Expr::Kind::Cast:
+            return x.castType == "CHAR" || x.castType == "NCHAR";
+        case Expr::Kind::Paren:
+            return x.args.size() == 1 && allChar();
+        case Expr::Kind::Arithmetic:
+            return allChar();
+        case Expr::Kind::Call:
+            return (x.function == "UPPER" || x.function == "LOWER" || x.function == "INITCAP") && allChar();
+        default:
+            return false;
+        }
+    }
+
+    static bool isCharType(const std::string& declared)
+    {
+        std::string type = upperAscii(declared.substr(0, declared.find('(')));
+        while (!type.empty() && type.back() == ' ')
+            type.pop_back();
+        return type == "CHAR" || type == "NCHAR";
+    }
+
+    void typed(Expr& x, Select* scope)
+    {
         const NestingLevel level(depth_);
         for (Expr* a : x.args)
             expr(*a, scope);

@@ -7,7 +7,8 @@ void runPasses(PassContext& c)
     static void (*const passes[])(PassContext&) = {
         renameRoutines, sequenceValues, setOperators,        dmlForms,     rownumLimits,
         casts,          dateFunctions,  division,            concatenation, implicitConversions,
-        nullOrdering,   outerJoins,     scalarSubqueries,    resultNames,
+        blankPaddedComparisons,         nullOrdering,        outerJoins,    scalarSubqueries,
+        resultNames,
     };
     for (auto pass : passes)
         pass(c);

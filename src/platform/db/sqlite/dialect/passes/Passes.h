@@ -17,6 +17,7 @@ void dateFunctions(PassContext& c);        // TRUNC, ROUND and TO_CHAR of dates,
 void division(PassContext& c);             // / as Oracle divides
 void concatenation(PassContext& c);        // || chains
 void implicitConversions(PassContext& c);  // Oracle's implicit date, number and text conversions
+void blankPaddedComparisons(PassContext& c);  // CHAR values and text literals compare blank-padded
 void nullOrdering(PassContext& c);         // nulls sort as Oracle sorts them
 void outerJoins(PassContext& c);           // (+) as LEFT JOIN
 void scalarSubqueries(PassContext& c);     // a second row of a scalar subquery is ORA-01427
