@@ -1,0 +1,62 @@
+# Precompiled headers. Most of the build's time went to parsing the same Qt and GoogleTest
+# headers again in every file; each family below is compiled once per build and reused by every
+# target of the family. GCC takes a precompiled header only where the position-independence
+# flags match, so libraries (-fPIC) and programs (-fPIE) have families of their own; each family's
+# header is compiled in a small host target of the right kind.
+#
+#   zepra_precompile(FAMILY target...)
+#     core, widgets: libraries; tests: test programs (GoogleTest); programs: other programs
+#
+# Clang refuses a precompiled header made with other -D flags, so under clang (the fuzz build)
+# a target compiles its own. -DZEPRA_PCH=OFF builds without any.
+option(ZEPRA_PCH "Precompiled headers" ON)
+
+set(ZEPRA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+function(zepra_pch_host family)
+  set(host zepra_pch_${family})
+  if(TARGET ${host})
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/pch/${family}.cpp)
+  # GCC refuses a precompiled header made with a -D flag that the file compiled lacks; so the
+  # host takes only Qt Core's definitions, which every target of a family has, and the other
+  # libraries' headers by their folders alone.
+  set(dirs "")
+  if(NOT family STREQUAL "core")
+    foreach(lib Qt6::Gui Qt6::Widgets)
+      list(APPEND dirs $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+  endif()
+  if(family STREQUAL "tests" OR family STREQUAL "programs")
+    file(GENERATE OUTPUT ${src} CONTENT "int main() { return 0; }\n")
+    add_executable(${host} ${src})
+    if(family STREQUAL "tests")
+      # Every test program links GoogleTest, so its definitions are safe to take.
+      target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+    endif()
+  else()
+    file(GENERATE OUTPUT ${src} CONTENT "// The ${family} headers, compiled once.\n")
+    add_library(${host} OBJECT ${src})
+  endif()
+  target_link_libraries(${host} PRIVATE Qt6::Core)
+  target_include_directories(${host} SYSTEM PRIVATE ${dirs})
+  set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+  target_precompile_headers(${host} PRIVATE ${ZEPRA_PCH_DIR}/${family}.h)
+endfunction()
+
+function(zepra_precompile family)
+  if(NOT ZEPRA_PCH)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    foreach(target ${ARGN})
+      target_precompile_headers(${target} PRIVATE ${ZEPRA_PCH_DIR}/${family}.h)
+    endforeach()
+    return()
+  endif()
+  zepra_pch_host(${family})
+  foreach(target ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM zepra_pch_${family})
+  endforeach()
+endfunction()
