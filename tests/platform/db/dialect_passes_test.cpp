@@ -166,6 +166,21 @@ TEST(DialectPasses, AlternativeQuoting)
     });
 }
 
+TEST(DialectPasses, GroupedQueries)
+{
+    expectCases({
+        {"select s a, count(*) b from t group by s", "select s a, count(*) b from t group by s"},
+        {"select upper(t.s) a, count(*) b from t group by upper(s) order by upper(s)",
+         "select upper(t.s) a, count(*) b from t group by upper(s) order by upper(s) ASC NULLS LAST"},
+        {"select s a, count(*) b from t", "error: ORA-00937: not a single-group group function"},
+        {"select n a from t group by s", "error: ORA-00979: not a GROUP BY expression"},
+        {"select s a from t group by s order by n", "error: ORA-00979: not a GROUP BY expression"},
+        {"select s a from t where max(n) > 1 group by s", "error: ORA-00934: group function is not allowed here"},
+        {"select max(n) a from u, t where exists (select 1 from u where u.id = t.n)",
+         "select max(n) a from u, t where exists (select 1 from u where u.id = t.n)"},
+    });
+}
+
 TEST(DialectPasses, BlankPaddedComparisons)
 {
     expectCases({

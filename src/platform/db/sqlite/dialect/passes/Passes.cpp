@@ -5,7 +5,7 @@ namespace db::sqlite::dialect {
 void runPasses(PassContext& c)
 {
     static void (*const passes[])(PassContext&) = {
-        renameRoutines, sequenceValues, setOperators,        dmlForms,     rownumLimits,
+        groupedQueries, renameRoutines, sequenceValues,      setOperators,  dmlForms,     rownumLimits,
         casts,          dateFunctions,  division,            concatenation, implicitConversions,
         blankPaddedComparisons,         nullOrdering,        outerJoins,    scalarSubqueries,
         resultNames,

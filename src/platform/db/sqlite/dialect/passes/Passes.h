@@ -7,6 +7,7 @@
 // that rebuild one, so that the wrapper holds the rebuilt form.
 namespace db::sqlite::dialect {
 
+void groupedQueries(PassContext& c);       // GROUP BY and aggregates only where Oracle takes them
 void renameRoutines(PassContext& c);       // package members, SYSDATE, USER, parameters, '' as NULL
 void sequenceValues(PassContext& c);       // seq.NEXTVAL and seq.CURRVAL
 void setOperators(PassContext& c);         // MINUS, UNIQUE, ^=
