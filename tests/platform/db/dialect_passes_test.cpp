@@ -69,8 +69,30 @@ TEST(DialectPasses, Division)
 {
     expectCases({
         {"select 7/2 x from dual", "select ORA_DIV(7, 2) x from dual"},
-        {"select n / 2 * 3 x, d + 1/24 y from t", "select ORA_DIV(n, 2) * 3 x, d + ORA_DIV(1, 24) y from t"},
+        {"select n / 2 * 3 x, d + 1/24 y from t", "select ORA_MUL(ORA_DIV(n, 2), 3) x, d + ORA_DIV(1, 24) y from t"},
         {"select n / (n / 2) x from t", "select ORA_DIV(n, (ORA_DIV(n, 2))) x from t"},
+    });
+}
+
+TEST(DialectPasses, DecimalArithmetic)
+{
+    expectCases({
+        {"select n + 1 x, n - 0.5 y, n * 3 z from t", "select ORA_ADD(n, 1) x, ORA_ADD(n, ORA_NEG(0.5)) y, ORA_MUL(n, 3) z from t"},
+        // A chain is one call; parentheses and other operators start a call of their own.
+        {"select n + n * 2 * n - 1 x from t", "select ORA_ADD(n, ORA_MUL(n, 2, n), ORA_NEG(1)) x from t"},
+        {"select n - (n - 1) x, -n * 2 y, (n + 1) * :n z from t",
+         "select ORA_ADD(n, ORA_NEG((ORA_ADD(n, ORA_NEG(1))))) x, ORA_MUL(-n, 2) y, ORA_MUL((ORA_ADD(n, 1)), :n) z from t"},
+        {"select n * 2 / 3 * n x from t", "select ORA_MUL(ORA_DIV(ORA_MUL(n, 2), 3), n) x from t"},
+        {"select null + n x, n * null y, s * 2 z from t", "select ORA_ADD(null, n) x, ORA_MUL(n, null) y, ORA_MUL(TO_NUMBER(s), 2) z from t"},
+        {"update t set n = n * 1.1 where n + 0.1 = 0.3", "update t set n = ORA_MUL(n, 1.1) where ORA_ADD(n, 0.1) = 0.3"},
+        {"select n + 1 || s x from t", "select ORA_CONCAT(ORA_ADD(n, 1) , s) x from t"},
+        // Date arithmetic stays SQLite's: a date plus days, the days between two dates.
+        {"select d + 1 x, 1 + d y, d - 1 z, d - d w, :d - 0.5 v, d + 1 - 2 u from t",
+         "select d + 1 x, 1 + d y, d - 1 z, d - d w, :d - 0.5 v, d + 1 - 2 u from t"},
+        {"select (d - d) * 24 x, d - d + 1 y from t", "select ORA_MUL((d - d), 24) x, ORA_ADD(d - d, 1) y from t"},
+        // So does an operand of unknown type where Oracle takes a date; elsewhere it is a number.
+        {"select q + 1 x, 1 + q y, q - 1 z, 1 - q w, q * 2 v, 1 + 2 + q u from t",
+         "select q + 1 x, 1 + q y, q - 1 z, ORA_ADD(1, ORA_NEG(q)) w, ORA_MUL(q, 2) v, ORA_ADD(1, 2) + q u from t"},
     });
 }
 
@@ -86,7 +108,7 @@ TEST(DialectPasses, ImplicitConversions)
          "select 1 x from t where d = TO_DATE(:s) and n in (TO_NUMBER('1'), TO_NUMBER(:s)) and d between TO_DATE(:s) and :d"},
         {"select 1 x from t where upper(d) like '%FEB%' and n like '1%'",
          "select 1 x from t where upper(ORA_DATE_TEXT(d)) like '%FEB%' and TO_CHAR(n) like '1%'"},
-        {"select s + 1 x, 'em ' || d y from t", "select TO_NUMBER(s) + 1 x, ORA_CONCAT('em ' , ORA_DATE_TEXT(d)) y from t"},
+        {"select s + 1 x, 'em ' || d y from t", "select ORA_ADD(TO_NUMBER(s), 1) x, ORA_CONCAT('em ' , ORA_DATE_TEXT(d)) y from t"},
         {"select decode(d, '05/02/2024', 'sim', d) x from t",
          "select decode(ORA_DATE_TEXT(d), '05/02/2024', 'sim', ORA_DATE_TEXT(d)) x from t"},
         {"select nvl(d, '01/01/2024') x, nvl(s, n) y, greatest(d, :s) z from t",

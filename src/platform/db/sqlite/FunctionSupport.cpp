@@ -45,6 +45,18 @@ double numberOf(sqlite3_value* v, const ServerSession& s)
     return parseNumberText(rawText(v), decimalOf(s));
 }
 
+bool exactNumberOf(sqlite3_value* v, const ServerSession& s, Decimal& exact, double& value)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        exact = {i, 0};
+        value = double(i);
+        return true;
+    }
+    value = numberOf(v, s);
+    return exactDecimal(value, exact);
+}
+
 double wholeOf(sqlite3_value* v, const ServerSession& s)
 {
     return std::trunc(numberOf(v, s));
@@ -80,6 +92,15 @@ void resultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_int64(ctx, sqlite3_int64(d));
     else
         sqlite3_result_double(ctx, d);
+}
+
+void resultDecimal(sqlite3_context* ctx, const Decimal& d)
+{
+    int64_t whole = 0;
+    if (wholeInteger(d, whole))
+        sqlite3_result_int64(ctx, whole);
+    else
+        sqlite3_result_double(ctx, nearestDouble(d));
 }
 
 void resultDate(sqlite3_context* ctx, const QDateTime& dt)

@@ -1,5 +1,6 @@
 #pragma once
 #include "../DbError.h"
+#include "ExactDecimal.h"
 #include <QChar>
 #include <QDateTime>
 #include <QString>
@@ -57,6 +58,9 @@ QChar groupOf(const ServerSession& s);
 QString textOf(sqlite3_value* v, const ServerSession& s);
 // A value converted to a number as Oracle converts it implicitly (ORA-01722 otherwise).
 double numberOf(sqlite3_value* v, const ServerSession& s);
+// A number argument as the decimal it stands for, and as a double: false, with only the double,
+// for a value that has no decimal 128 bits hold (infinities, beyond 10^36).
+bool exactNumberOf(sqlite3_value* v, const ServerSession& s, Decimal& exact, double& value);
 // An integer argument as Oracle takes it: the number cut to its whole part.
 double wholeOf(sqlite3_value* v, const ServerSession& s);
 // A date argument: a day count, or a text in the session's date format and language.
@@ -68,6 +72,8 @@ void resultText(sqlite3_context* ctx, const QString& text);
 // Whole numbers come back as integers, so that they print and compare as Oracle's NUMBER.
 void resultNumber(sqlite3_context* ctx, double d);
 void resultDate(sqlite3_context* ctx, const QDateTime& dt);
+// A decimal result: whole within 64 bits as the integer, otherwise the double nearest it.
+void resultDecimal(sqlite3_context* ctx, const Decimal& d);
 
 // Runs a function body; its DbError becomes the statement's error.
 template <void (*Body)(sqlite3_context*, int, Args)>

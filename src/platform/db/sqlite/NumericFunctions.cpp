@@ -1,4 +1,4 @@
-// Oracle's arithmetic on NUMBER: division, MOD, REMAINDER, ROUND and TRUNC, decimal as Oracle counts.
+// Oracle's arithmetic on NUMBER: + - * and division, MOD, REMAINDER, ROUND and TRUNC, decimal as Oracle counts.
 #include "DateArithmetic.h"
 #include "FunctionSupport.h"
 #include "NumberFormat.h"
@@ -11,13 +11,100 @@ namespace db::sqlite {
 
 namespace {
 
-// ORA_DIV: Oracle's a / b, never SQLite's integer division.
-void divide(sqlite3_context* ctx, int argc, Args argv)
+// ORA_ADD(a, b, ...) and ORA_MUL(a, b, ...): a chain of + or of *, a subtracted term as
+// ORA_NEG(b), decimal as NUMBER computes (see ExactDecimal.h for the rule and its limit: exact for
+// operands and results of up to 15 significant digits). Integers stay integers while 64 bits
+// hold them.
+enum class Operation { Add, Multiply };
+
+template <Operation Op>
+bool integerStep(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64& out)
 {
-    const ServerSession& s = session(ctx);
+    return Op == Operation::Add ? !__builtin_add_overflow(a, b, &out) : !__builtin_mul_overflow(a, b, &out);
+}
+
+template <Operation Op>
+bool decimalStep(const Decimal& a, const Decimal& b, Decimal& out)
+{
+    return Op == Operation::Add ? addDecimals(a, b, out) : multiplyDecimals(a, b, out);
+}
+
+template <Operation Op>
+void chain(sqlite3_context* ctx, int argc, Args argv)
+{
     if (nullResult(ctx, argc, argv))
         return;
-    resultNumber(ctx, oracleDivide(numberOf(argv[0], s), numberOf(argv[1], s)));
+    // 64-bit integers while every term is one and they hold the result.
+    int next = 0;
+    sqlite3_int64 whole = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        whole = sqlite3_value_int64(argv[0]);
+        for (next = 1; next < argc && sqlite3_value_type(argv[next]) == SQLITE_INTEGER; ++next) {
+            sqlite3_int64 step = 0;
+            if (!integerStep<Op>(whole, sqlite3_value_int64(argv[next]), step))
+                break;
+            whole = step;
+        }
+        if (next == argc) {
+            sqlite3_result_int64(ctx, whole);
+            return;
+        }
+    }
+    const ServerSession& s = session(ctx);
+    Decimal exact{whole, 0};
+    double approximate = double(whole);
+    bool isExact = true;
+    if (next == 0)
+        isExact = exactNumberOf(argv[next++], s, exact, approximate);
+    for (; next < argc; ++next) {
+        Decimal term;
+        double value = 0;
+        const bool termExact = exactNumberOf(argv[next], s, term, value);
+        if (isExact && termExact && decimalStep<Op>(exact, term, exact))
+            continue;
+        if (isExact)
+            approximate = nearestDouble(exact);
+        isExact = false;
+        approximate = Op == Operation::Add ? approximate + value : approximate * value;
+    }
+    if (isExact) {
+        resultDecimal(ctx, exact);
+        return;
+    }
+    if (!std::isfinite(approximate))
+        throw DbError(QStringLiteral("ORA-01426: numeric overflow"));
+    resultNumber(ctx, approximate);
+}
+
+// ORA_NEG: a subtracted term, read as Oracle reads a number.
+void negate(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) != INT64_MIN)
+        sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
+    else
+        resultNumber(ctx, -numberOf(argv[0], session(ctx)));
+}
+
+// ORA_DIV: Oracle's a / b, never SQLite's integer division; the double nearest the exact quotient.
+void divide(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    const ServerSession& s = session(ctx);
+    Decimal a;
+    Decimal b;
+    double x = 0;
+    double y = 0;
+    const bool exactA = exactNumberOf(argv[0], s, a, x);
+    const bool exactB = exactNumberOf(argv[1], s, b, y);
+    if (y == 0)
+        throw DbError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    double quotient = 0;
+    if (!exactA || !exactB || !divideDecimals(a, b, quotient))
+        quotient = x / y;
+    resultNumber(ctx, quotient);
 }
 
 void mod(sqlite3_context* ctx, int argc, Args argv)
@@ -87,6 +174,9 @@ void roundNumber(sqlite3_context* ctx, int argc, Args argv)
 void registerNumericFunctions(sqlite3* db, ServerSession* s)
 {
     const int pure = SQLITE_DETERMINISTIC;
+    addFunction(db, "ORA_ADD", -1, pure, s, guarded<chain<Operation::Add>>);
+    addFunction(db, "ORA_MUL", -1, pure, s, guarded<chain<Operation::Multiply>>);
+    addFunction(db, "ORA_NEG", 1, pure, s, guarded<negate>);
     addFunction(db, "ORA_DIV", 2, pure, s, guarded<divide>);
     addFunction(db, "MOD", 2, pure, s, guarded<mod>);
     addFunction(db, "REMAINDER", 2, pure, s, guarded<remainder>);

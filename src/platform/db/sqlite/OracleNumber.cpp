@@ -177,21 +177,4 @@ double oracleRemainder(double m, double n)
     return toDouble(fromScaledInteger(rest, places));
 }
 
-double oracleDivide(double a, double b)
-{
-    if (b == 0)
-        throw DbError(QStringLiteral("ORA-01476: divisor is equal to zero"));
-    const DecimalDigits da = decimalDigits(a);
-    const DecimalDigits db = decimalDigits(b);
-    const int places = std::max(decimalPlaces(da), decimalPlaces(db));
-    Wide x = 0;
-    Wide y = 0;
-    // Both scaled to whole numbers a double holds exactly: one correctly rounded quotient.
-    const Wide exact = Wide(1) << 53;
-    if (scaledInteger(da, places, x) && scaledInteger(db, places, y) && x < exact && x > -exact && y < exact
-        && y > -exact)
-        return double(x) / double(y);
-    return a / b;
-}
-
 } // namespace db::sqlite

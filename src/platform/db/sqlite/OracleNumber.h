@@ -28,8 +28,5 @@ double oracleMod(double m, double n);
 // Oracle's REMAINDER: m - n * N, N the whole number nearest m / n, the even one of two as near.
 // Throws DbError (ORA-01476) for a zero divisor.
 double oracleRemainder(double m, double n);
-// Oracle's division of decimal operands, correctly rounded to a double. Throws DbError
-// (ORA-01476) for a zero divisor.
-double oracleDivide(double a, double b);
 
 } // namespace db::sqlite

@@ -6,9 +6,9 @@ void runPasses(PassContext& c)
 {
     static void (*const passes[])(PassContext&) = {
         groupedQueries, renameRoutines, sequenceValues,      setOperators,  dmlForms,     rownumLimits,
-        casts,          dateFunctions,  division,            concatenation, implicitConversions,
-        blankPaddedComparisons,         nullOrdering,        outerJoins,    scalarSubqueries,
-        resultNames,
+        casts,          dateFunctions,  division,            decimalArithmetic, concatenation,
+        implicitConversions,            blankPaddedComparisons, nullOrdering, outerJoins,
+        scalarSubqueries,               resultNames,
     };
     for (auto pass : passes)
         pass(c);

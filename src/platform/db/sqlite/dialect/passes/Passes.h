@@ -16,6 +16,7 @@ void rownumLimits(PassContext& c);         // ROWNUM as a row count limit or a r
 void casts(PassContext& c);                // CAST by Oracle's conversions
 void dateFunctions(PassContext& c);        // TRUNC, ROUND and TO_CHAR of dates, DATE literals, EXTRACT, TRIM
 void division(PassContext& c);             // / as Oracle divides
+void decimalArithmetic(PassContext& c);    // + - * on numbers as NUMBER's decimals
 void concatenation(PassContext& c);        // || chains
 void implicitConversions(PassContext& c);  // Oracle's implicit date, number and text conversions
 void blankPaddedComparisons(PassContext& c);  // CHAR values and text literals compare blank-padded
