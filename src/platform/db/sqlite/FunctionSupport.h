@@ -101,5 +101,6 @@ void registerNumericFunctions(sqlite3* db, ServerSession* s);
 void registerTextFunctions(sqlite3* db, ServerSession* s);
 void registerDateFunctions(sqlite3* db, ServerSession* s);
 void registerSequenceFunctions(sqlite3* db, ServerSession* s);
+void registerAggregateFunctions(sqlite3* db, ServerSession* s);
 
 } // namespace db::sqlite

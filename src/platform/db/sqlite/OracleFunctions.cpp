@@ -230,6 +230,7 @@ void registerOracleFunctions(sqlite3* db, ServerSession* s)
     registerTextFunctions(db, s);
     registerDateFunctions(db, s);
     registerSequenceFunctions(db, s);
+    registerAggregateFunctions(db, s);
 }
 
 void registerStoredRoutines(sqlite3* db, ServerSession* s, const ServerModel& model)
