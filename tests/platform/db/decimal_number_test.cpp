@@ -43,6 +43,9 @@ const OracleCase kDecimalOperators[] = {
     // Whole numbers stay exact integers: no double holds 9007199254740993.
     {"select 7 + 2, 7 - 9, -6 * 7, 9007199254740993 + 0, 3037000499 * 3037000499 from dual",
      "9|-2|-42|9007199254740993|9223372030926249001"},
+    {"select 123456789012345678 / 3, -9007199254740993 / 1, 7 / 2 from dual", "41152263004115226|-9007199254740993|3.5"},
+    // Past 15 significant digits a result is the double nearest the exact decimal, as the literal is.
+    {"select count(*) from dual where 0.123456789012345 + 1 = 1.123456789012345", "1"},
     {"select 1 / 3 * 3, case when 1 / 3 * 3 = 1 then 'y' else 'n' end, case when 1 / 3 + 0 = 1 / 3 then 'y' end"
      " from dual",
      "1|n|y"},

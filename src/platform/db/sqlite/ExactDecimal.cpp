@@ -55,11 +55,22 @@ std::string digitsOf(WideUnsigned v)
     return std::string(p, size_t(buffer + sizeof buffer - p));
 }
 
+// Most values fit in 64 bits, where products and remainders are single instructions; 128-bit
+// ones are library calls.
+bool within64Bits(WideInt v)
+{
+    return v >= WideInt(INT64_MIN) && v <= WideInt(INT64_MAX);
+}
+
 // units x 10^power, false when 128 bits do not hold it.
 bool scaleUp(WideInt units, int power, WideInt& out)
 {
     if (units == 0 || power == 0) {
         out = units;
+        return true;
+    }
+    if (within64Bits(units) && power <= 18) {
+        out = WideInt(int64_t(units)) * int64_t(kWidePow10[power]);   // below 2^126
         return true;
     }
     return power <= kMaxPower && !__builtin_mul_overflow(units, kWidePow10[power], &out);
@@ -77,6 +88,14 @@ Decimal trimmed(Decimal d)
 {
     if (d.units == 0)
         return {};
+    if (within64Bits(d.units)) {
+        int64_t units = int64_t(d.units);
+        while (d.scale > 0 && units % 10 == 0) {
+            units /= 10;
+            --d.scale;
+        }
+        return {units, d.scale};
+    }
     while (d.scale > 0 && d.units % 10 == 0) {
         d.units /= 10;
         --d.scale;
@@ -127,17 +146,19 @@ bool exactDecimal(double value, Decimal& out)
     if (!std::isfinite(value))
         return false;
     const double size = std::fabs(value);
-    if (size == std::trunc(size)) {
-        if (size >= 1e36)
-            return false;
+    if (size < kExactWhole ? size == double(int64_t(size)) : size < 1e36) {   // a whole number
         out = {WideInt(value), 0};
         return true;
     }
+    if (size >= 1e36)
+        return false;
     // Most NUMBERs have a few decimals: the fewest that give the double back are the decimal.
+    // (A tie rounded either way only fails the check, and the next scale finds the same value.)
     for (int scale = 1; scale < kExactPowers; ++scale) {
-        const double units = std::nearbyint(size * kPow10[scale]);
-        if (units >= kExactWhole)
+        const double scaled = size * kPow10[scale];
+        if (scaled >= kExactWhole)
             break;
+        const double units = double(int64_t(scaled + 0.5));
         if (units / kPow10[scale] == size) {
             out = {value < 0 ? -WideInt(units) : WideInt(units), scale};
             return true;
@@ -191,6 +212,14 @@ double nearestQuotient(WideInt numerator, WideInt denominator)
 
 bool wholeInteger(const Decimal& d, int64_t& out)
 {
+    if (within64Bits(d.units) && d.scale <= 18) {
+        const int64_t units = int64_t(d.units);
+        const int64_t power = int64_t(kWidePow10[d.scale]);
+        if (units % power != 0)
+            return false;
+        out = units / power;
+        return true;
+    }
     WideInt whole = d.units;
     if (d.scale > 0) {
         if (d.scale > kMaxPower || d.units % kWidePow10[d.scale] != 0)
@@ -230,7 +259,9 @@ bool subtractDecimals(const Decimal& a, const Decimal& b, Decimal& out)
 bool multiplyDecimals(const Decimal& a, const Decimal& b, Decimal& out)
 {
     WideInt units = 0;
-    if (__builtin_mul_overflow(a.units, b.units, &units))
+    if (within64Bits(a.units) && within64Bits(b.units))
+        units = WideInt(int64_t(a.units)) * int64_t(b.units);   // below 2^126
+    else if (__builtin_mul_overflow(a.units, b.units, &units))
         return false;
     out = a.scale + b.scale == 0 ? Decimal{units, 0} : trimmed({units, a.scale + b.scale});
     return true;

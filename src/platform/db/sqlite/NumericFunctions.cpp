@@ -101,6 +101,15 @@ void divide(sqlite3_context* ctx, int argc, Args argv)
     const bool exactB = exactNumberOf(argv[1], s, b, y);
     if (y == 0)
         throw DbError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    // A whole quotient of integers stays an exact integer, past what a double holds.
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 d = sqlite3_value_int64(argv[1]);
+        if (!(n == INT64_MIN && d == -1) && n % d == 0) {
+            sqlite3_result_int64(ctx, n / d);
+            return;
+        }
+    }
     double quotient = 0;
     if (!exactA || !exactB || !divideDecimals(a, b, quotient))
         quotient = x / y;
