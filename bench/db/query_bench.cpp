@@ -1,5 +1,6 @@
-// Engine costs: first-row latency by table size, full-scan throughput against raw SQLite, and
-// the dialect rewriter's time on the report statement.
+// Engine costs: first-row latency by table size, full-scan throughput against raw SQLite, NUMBER's
+// decimal SUM and arithmetic against SQLite's binary ones, and the dialect rewriter's time on the
+// report statement.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/OracleRewriter.h"
@@ -145,6 +146,50 @@ void BM_FullScan_QueryVsSqlite(benchmark::State& state)
     setRowRates(state, querySeconds, sqliteSeconds);
 }
 
+// A sum of every row's value and of a product and difference of it, as decimals through the
+// engine (ORA_ADD, ORA_MUL, the decimal SUM) and as SQLite's binary built-ins.
+const char* const kSumColumns = "select sum(weight), sum(weight * 3 - id) from ";
+
+double sumWithQuery()
+{
+    const Clock::time_point start = Clock::now();
+    db::Query q;
+    q.setText(QLatin1String(kSumColumns) + QStringLiteral("rows.big"));
+    q.open();
+    benchmark::DoNotOptimize(q.field(0).asFloat() + q.field(1).asFloat());
+    return secondsSince(start);
+}
+
+double sumWithSqlite(sqlite3* h)
+{
+    const Clock::time_point start = Clock::now();
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string(kSumColumns) + "big";
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 0) + sqlite3_column_double(st, 1));
+    sqlite3_finalize(st);
+    return secondsSince(start);
+}
+
+void BM_DecimalSum_QueryVsSqlite(benchmark::State& state)
+{
+    fixture();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(fixture().file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    double querySeconds = 0;
+    double sqliteSeconds = 0;
+    for (auto _ : state) {
+        querySeconds += sumWithQuery();
+        state.PauseTiming();
+        sqliteSeconds += sumWithSqlite(h);
+        state.ResumeTiming();
+    }
+    sqlite3_close(h);
+    state.SetItemsProcessed(state.iterations() * kBigRows);
+    setRowRates(state, querySeconds, sqliteSeconds);
+}
+
 // The report statement through the dialect rewriter, as the embedded driver sends it.
 void BM_RewriteReportStatement(benchmark::State& state)
 {
@@ -171,5 +216,6 @@ void BM_RewriteReportStatement(benchmark::State& state)
 BENCHMARK(BM_FirstRow_100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstRow_1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullScan_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DecimalSum_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RewriteReportStatement)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
