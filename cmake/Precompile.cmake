@@ -13,6 +13,13 @@ option(ZEPRA_PCH "Precompiled headers" ON)
 
 set(ZEPRA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 
+# ccache hashes a file that uses a precompiled header by the header's own content only when
+# GCC names it in its preprocessed output.
+set(ZEPRA_PCH_OPTIONS "")
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZEPRA_PCH_OPTIONS -fpch-preprocess)
+endif()
+
 function(zepra_pch_host family)
   set(host zepra_pch_${family})
   if(TARGET ${host})
@@ -43,6 +50,7 @@ function(zepra_pch_host family)
   target_include_directories(${host} SYSTEM PRIVATE ${dirs})
   set_target_properties(${host} PROPERTIES AUTOMOC OFF)
   target_precompile_headers(${host} PRIVATE ${ZEPRA_PCH_DIR}/${family}.h)
+  target_compile_options(${host} PRIVATE ${ZEPRA_PCH_OPTIONS})
 endfunction()
 
 function(zepra_precompile family)
@@ -58,5 +66,6 @@ function(zepra_precompile family)
   zepra_pch_host(${family})
   foreach(target ${ARGN})
     target_precompile_headers(${target} REUSE_FROM zepra_pch_${family})
+    target_compile_options(${target} PRIVATE ${ZEPRA_PCH_OPTIONS})
   endforeach()
 endfunction()
