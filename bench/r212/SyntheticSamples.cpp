@@ -52,7 +52,7 @@ quint64 SyntheticSamples::mix(quint64 a, quint64 b) const
 
 QDateTime SyntheticSamples::at(qint64 secondsIntoDay) const
 {
-    return localDates_.fromDayCount(day_ + double(secondsIntoDay) / 86400.0);
+    return db::sqlite::fromDayCount(day_ + double(secondsIntoDay) / 86400.0);
 }
 
 QStringList SyntheticSamples::fieldNames() const { return r212::reportFieldNames; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/db/LocalDates.h"
+#include "platform/db/sqlite/OracleDate.h"
 #include "platform/report/DataReader.h"
 #include <QDateTime>
 #include <QString>
@@ -35,11 +35,8 @@ private:
     std::vector<Lot> lots_;
     int row_ = -1;
     size_t lot_ = 0;
-    // Dates come as the engine's cursor delivers them, day counts read through LocalDates. Built
-    // by Qt one by one, each would ask the C library for the zone: a cost of this source that
-    // the report read from the engine never pays.
+    // Dates come as the engine's cursor delivers them, from its day counts.
     double day_;
-    mutable db::LocalDates localDates_;
     QString line_, dates_, all_, allMale_, user_;
 };
 

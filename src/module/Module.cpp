@@ -1,4 +1,5 @@
 #include "Module.h"
+#include "platform/db/CivilTime.h"
 #include "ClockCheck.h"
 #include "DeferredInit.h"
 #include "errors/U_Erro.h"
@@ -102,7 +103,7 @@ void showReport(bool modal)
     auto* form = application->create<TF_RControleAmostra>();
     F_RControleAmostra = form;
     const QDateTime server = DataServidor();
-    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime local = db::civilNow();
     if (!modal) {
         form->showModeless();
         return;

@@ -1,4 +1,5 @@
 #include "SpreadsheetExport.h"
+#include "platform/db/CivilTime.h"
 #include "ExportProgress.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
@@ -79,7 +80,7 @@ void writeWorkbookTypedByText(db::Query& query, const QString& path, int columns
             if (db::FormatSettings::textToFloat(text, number))
                 book.writeNumber(sheet, row, i, number);
             else if (readDate(text, date))
-                book.writeDateTime(sheet, row, i, QDateTime(date, QTime(0, 0)));
+                book.writeDateTime(sheet, row, i, db::civilDateTime(date));
             else
                 book.writeText(sheet, row, i, text);
         }

@@ -1,4 +1,5 @@
 #include "DemoGenerator.h"
+#include "platform/db/CivilTime.h"
 #include "Accounts.h"
 #include "CompanyLogo.h"
 #include "DatabaseFolder.h"
@@ -31,7 +32,7 @@ constexpr int kShiftThreshold = 60;           // a line-day with this many label
 
 double dayCount(const QDate& day, int secondsOfDay)
 {
-    return db::sqlite::toDayCount(QDateTime(day, QTime(0, 0).addSecs(secondsOfDay)));
+    return db::sqlite::toDayCount(db::civilDateTime(day, QTime(0, 0).addSecs(secondsOfDay)));
 }
 
 struct OrderItem {

@@ -1,12 +1,15 @@
 // zepra-report run as a scheduled job runs it: a separate process over the test plant's
 // database, its exit code, its standard error and the files it leaves.
 #include "host/HostSession.h"
+#include "platform/db/CivilTime.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "reports/r212/R212Report.h"
 #include "session/U_ZEPRA.h"
 #include "support/PdfText.h"
+#include "support/PlantTimeZone.h"
 #include "support/SuiteDatabase.h"
+#include "support/WorkbookCells.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -128,6 +131,57 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTheReportsRowsUnderTheirTitles)
     ASSERT_GT(window.Q_Relatorio.fetchedCount(), 0);
     EXPECT_EQ(sheet.count(QStringLiteral("<row ")), window.Q_Relatorio.fetchedCount() + 1);
     EXPECT_TRUE(sheet.contains(QStringLiteral("<t>") + window.Q_Relatorio.fieldDefs().front().name + QStringLiteral("</t>")));
+}
+
+// Under the plant's zone, samples made in the half hour after midnight of the day summer time
+// began (04/11/2018: the clocks went from 00:00 to 01:00) print and export with their times,
+// as Oracle's zone-less DATE keeps them; nothing goes blank, zero or an hour late.
+TEST_F(ReportCommandTest, SamplesOfTheNightSummerTimeBeganPrintAndExportWithTheirTimes)
+{
+    testsupport::PlantTimeZone zone;
+    db::Query move;
+    move.setText(QStringLiteral(
+        "update zepra_pcp.pre_etiqueta set data_criacao = to_date('04/11/2018 00:30', 'DD/MM/YYYY HH24:MI'),"
+        "       data_coleta_amostra = case when data_coleta_amostra is null then null"
+        "                                  else to_date('04/11/2018 00:45', 'DD/MM/YYYY HH24:MI') end"
+        " where amostra = 'S' and data_criacao between :de and :ate + 0.99999"
+        "   and id_tabela_pcp in (select id_tabela_pcp from zepra_pcp.tabela_pcp where id_linha_producao = :linha)"));
+    move.setDate(QStringLiteral("de"), db::civilDateTime(from));
+    move.setDate(QStringLiteral("ate"), db::civilDateTime(to));
+    move.setFloat(QStringLiteral("linha"), line);
+    move.execute();
+
+    r212::R212Report window;
+    r212::ReportParameters values;
+    values.dataInicial = values.dataFinal = QDate(2018, 11, 4);
+    values.idLinhaProducao = line;
+    window.open(values);
+    window.Q_Relatorio.fetchAll();
+    const int rows = window.Q_Relatorio.fetchedCount();
+    ASSERT_GT(rows, 0);
+
+    const QStringList night = {QStringLiteral("--line"), QString::number(line), QStringLiteral("--from"),
+                               QStringLiteral("04/11/2018"), QStringLiteral("--to"), QStringLiteral("2018-11-04")};
+    const QString pdf = file(QStringLiteral("madrugada.pdf"));
+    const QString xlsx = file(QStringLiteral("madrugada.xlsx"));
+    const Outcome run = zepraReport(QStringList(night) << QStringLiteral("--pdf") << pdf << QStringLiteral("--xlsx") << xlsx);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+
+    const QString printed = testsupport::pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("04/11/2018 à 04/11/2018"))) << printed.left(600).toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("04/11/2018 00:30:00")), rows) << printed.left(2000).toStdString();
+
+    // openpyxl, not our reader: every creation time is the date-time written, formatted as one.
+    const QMap<QString, QString> cells = testsupport::workbookCells(xlsx);
+    ASSERT_FALSE(cells.contains(QStringLiteral("error"))) << cells.value(QStringLiteral("error")).toStdString();
+    int creations = 0, collections = 0;
+    for (const QString& value : cells) {
+        creations += value.startsWith(QStringLiteral("datetime.datetime(2018, 11, 4, 0, 30)\t"));
+        collections += value.startsWith(QStringLiteral("datetime.datetime(2018, 11, 4, 0, 45)\t"));
+        EXPECT_FALSE(value.startsWith(QStringLiteral("datetime.datetime(1899"))) << value.toStdString();
+    }
+    EXPECT_EQ(creations, rows);
+    EXPECT_GT(collections, 0);
 }
 
 TEST_F(ReportCommandTest, EachWayOfFailingHasItsExitCodeAndMessage)

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "platform/db/CivilTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "reports/r212/ReportStatement.h"
@@ -10,8 +11,8 @@ using namespace server_test;
 namespace {
 
 struct Filter {
-    QDateTime from = QDateTime(fixtureDay1, QTime(0, 0));
-    QDateTime to = QDateTime(fixtureDay1, QTime(0, 0));
+    QDateTime from = db::civilDateTime(fixtureDay1, QTime(0, 0));
+    QDateTime to = db::civilDateTime(fixtureDay1, QTime(0, 0));
     double line = 1;
     double productionOrder = 0;
     double salesOrder = 0;
@@ -85,7 +86,7 @@ constexpr qint64 kLongId = 98765432109;
 
 TEST_F(ReportStatement, SelectsTheSamplesOfTheFilterInLotAndSequenceOrder)
 {
-    const QDateTime day1(fixtureDay1, QTime(0, 0)), day2(fixtureDay2, QTime(0, 0));
+    const QDateTime day1 = db::civilDateTime(fixtureDay1, QTime(0, 0)), day2(fixtureDay2, QTime(0, 0));
     struct Case {
         const char* name;
         Filter filter;
@@ -95,7 +96,7 @@ TEST_F(ReportStatement, SelectsTheSamplesOfTheFilterInLotAndSequenceOrder)
         {"only without collection", {.withoutCollection = QStringLiteral("S")}, {102, 104, kLongId}},
         {"two days", {.to = day2}, {101, 102, 104, 106, kLongId, 108}},
         // The times of the bound dates do not count: whole days from the first to the last.
-        {"dates with times", {.from = QDateTime(fixtureDay1, QTime(10, 0)), .to = QDateTime(fixtureDay1, QTime(15, 0))},
+        {"dates with times", {.from = db::civilDateTime(fixtureDay1, QTime(10, 0)), .to = db::civilDateTime(fixtureDay1, QTime(15, 0))},
          {101, 102, 104, 106, kLongId}},
         {"second day only", {.from = day2, .to = day2}, {108}},
         {"product", {.to = day2, .product = QStringLiteral("123")}, {101, 102, 104, 108}},
@@ -203,8 +204,8 @@ TEST_F(ReportStatement, RowValues)
     const Row& first = label(rows, 101);
     EXPECT_EQ(first.at(QStringLiteral("ETIQUETA")).toString(), QStringLiteral("0000001230000000101"));
     EXPECT_EQ(first.at(QStringLiteral("DESCRICAO_PRODUTO")).toString(), QStringLiteral("123 Picanha"));
-    EXPECT_EQ(first.at(QStringLiteral("DATA_LOTE")).toDateTime(), QDateTime(fixtureDay1, QTime(0, 0)));
-    EXPECT_EQ(first.at(QStringLiteral("DATA_COLETA_AMOSTRA")).toDateTime(), QDateTime(fixtureDay1, QTime(9, 0)));
+    EXPECT_EQ(first.at(QStringLiteral("DATA_LOTE")).toDateTime(), db::civilDateTime(fixtureDay1, QTime(0, 0)));
+    EXPECT_EQ(first.at(QStringLiteral("DATA_COLETA_AMOSTRA")).toDateTime(), db::civilDateTime(fixtureDay1, QTime(9, 0)));
     EXPECT_EQ(first.at(QStringLiteral("USUARIO_COLETA_AMOSTRA")).toString(), QStringLiteral("CQ1"));
     EXPECT_EQ(first.at(QStringLiteral("USUARIO_PRE_ETIQUETA")).toString(), QStringLiteral("JSILVA"));
     EXPECT_EQ(first.at(QStringLiteral("USUARIO")).toString(), demoSettings().userName.trimmed().toUpper());
@@ -212,7 +213,7 @@ TEST_F(ReportStatement, RowValues)
 
     // Created at 23:59:59 on the last day of the range.
     EXPECT_EQ(label(rows, 104).at(QStringLiteral("DATA_PRE_ETIQUETA")).toDateTime(),
-              QDateTime(fixtureDay1, QTime(23, 59, 59)));
+              db::civilDateTime(fixtureDay1, QTime(23, 59, 59)));
     EXPECT_TRUE(label(rows, 104).at(QStringLiteral("DATA_COLETA_AMOSTRA")).isNull());
 
     // Codes wider than their padding are cut: product to 9 characters, label to 10.
@@ -250,7 +251,7 @@ TEST_F(ReportStatement, HeaderTextsForChosenAndUnchosenFilters)
     } cases[] = {
         {"nothing chosen", {}, "<Todas>", "<Todas>", "<Todos>", "1 - Desossa Teste", "01/03/2024 à 01/03/2024"},
         {"all chosen",
-         {.to = QDateTime(fixtureDay2, QTime(18, 0)), .productionOrder = 200, .salesOrder = 20,
+         {.to = db::civilDateTime(fixtureDay2, QTime(18, 0)), .productionOrder = 200, .salesOrder = 20,
           .product = QStringLiteral("123")},
          "20 - Pedido 20", "200 - OP 200", "123 - Picanha", "1 - Desossa Teste", "01/03/2024 à 02/03/2024"},
         {"other line", {.line = 2}, "<Todas>", "<Todas>", "<Todos>", "2 - Outra Linha", "01/03/2024 à 01/03/2024"},

@@ -1,4 +1,5 @@
 #include "ServerTestDatabase.h"
+#include "platform/db/CivilTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "server/ErrorCatalogue.h"
@@ -94,7 +95,7 @@ TEST_F(StoredObjects, NlsParametersMakeDayMonthYearTextsCompareAsDates)
 
     auto module = t.connectAsModule();
     EXPECT_EQ(scalar(*module, sql).toInt(), 10);
-    EXPECT_EQ(scalar(*module, toDate).toDateTime(), QDateTime(QDate(2024, 1, 3), QTime(0, 0)));
+    EXPECT_EQ(scalar(*module, toDate).toDateTime(), db::civilDateTime(QDate(2024, 1, 3), QTime(0, 0)));
 }
 
 TEST_F(StoredObjects, CompanyPermissionFollowsTheUsersCompanies)
@@ -164,7 +165,7 @@ protected:
         q.setText(QStringLiteral("BEGIN ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia("
                                  ":e, :d, :c, :k, :doc, :t); END;"));
         q.setFloat(QStringLiteral("e"), company);
-        q.setDate(QStringLiteral("d"), QDateTime(date, QTime(0, 0)));
+        q.setDate(QStringLiteral("d"), db::civilDateTime(date, QTime(0, 0)));
         q.setFloat(QStringLiteral("c"), 4711);
         q.setString(QStringLiteral("k"), kind);
         q.setString(QStringLiteral("doc"), QStringLiteral("NF 123"));
@@ -204,7 +205,7 @@ TEST_F(Inconsistencies, RecordsTheSessionsPendingOnesForReview)
         q.addLine(QString::fromUtf8(line));
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("ESPECIE")).asString(), QStringLiteral("Compra"));
-    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).asDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).asDateTime(), db::civilDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asInteger(), 1);
     EXPECT_EQ(q.fieldByName(QStringLiteral("CHAVE")).asInteger(), 4711);
     EXPECT_EQ(q.fieldByName(QStringLiteral("DOCUMENTO")).asString(), QStringLiteral("NF 123"));
@@ -256,9 +257,9 @@ TEST_F(StoredObjects, LotNumberFunctionTakesDatesAndNumbers)
         double format;
         QString expected;
     } cases[] = {
-        {QDateTime(QDate(2024, 3, 15), QTime(17, 30)), 7, 4, QStringLiteral("LOTE 10101 FAB 15/03/2024 SEQ 0007 BRASIL")},
-        {QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 12, 2, QStringLiteral("10101/15032024/012")},
-        {QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 12, 1, QStringLiteral("L240315-0012")},
+        {db::civilDateTime(QDate(2024, 3, 15), QTime(17, 30)), 7, 4, QStringLiteral("LOTE 10101 FAB 15/03/2024 SEQ 0007 BRASIL")},
+        {db::civilDateTime(QDate(2024, 3, 15), QTime(0, 0)), 12, 2, QStringLiteral("10101/15032024/012")},
+        {db::civilDateTime(QDate(2024, 3, 15), QTime(0, 0)), 12, 1, QStringLiteral("L240315-0012")},
     };
     for (const auto& c : cases) {
         q.close();

@@ -1,5 +1,6 @@
 // The helper routines over the test plant's database.
 #include "SessionFixture.h"
+#include "platform/db/CivilTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
@@ -90,8 +91,8 @@ TEST_F(SessionFixture, BuscaValorWritesDateKeysInTheModulesDateFormat)
         const char* found;   // nullptr: no row has that text
     } cases[] = {
         {QDate(2026, 3, 5), "dia"},
-        {QDateTime(QDate(2026, 3, 5), QTime(0, 0)), "dia"},          // midnight: the date alone
-        {QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)), "dia e hora"},
+        {db::civilDateTime(QDate(2026, 3, 5), QTime(0, 0)), "dia"},          // midnight: the date alone
+        {db::civilDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)), "dia e hora"},
         {QDate(2026, 5, 3), nullptr},                               // day and month never swap
     };
     for (const auto& c : cases) {
@@ -132,7 +133,7 @@ TEST_F(SessionFixture, ParametrosSessaoTakesThePrefixedRowsInOrderAndDeletesThem
 TEST_F(SessionFixture, DataServidorReadsTheServersClock)
 {
     auto& model = db::sqlite::ServerModel::instance();
-    const QDateTime fixed(QDate(2026, 3, 5), QTime(23, 59, 58));
+    const QDateTime fixed = db::civilDateTime(QDate(2026, 3, 5), QTime(23, 59, 58));
     model.clock = [fixed] { return fixed; };
     module();
     EXPECT_EQ(DataServidor(), fixed);

@@ -1,4 +1,5 @@
 #include "Query.h"
+#include "CivilTime.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Driver.h"
@@ -78,7 +79,7 @@ QDateTime dateTimeOf(const QVariant& v)
         // A computed date (SYSDATE, TRUNC(date)) arrives as the engine's day count.
         return sqlite::fromDayCount(v.toDouble());
     default: {
-        const QDateTime dt = QDateTime::fromString(v.toString(), FormatSettings::shortDateFormat());
+        const QDateTime dt = civilFromString(v.toString(), FormatSettings::shortDateFormat());
         if (!dt.isValid())
             throw DbError(QStringLiteral("'%1' is not a valid date").arg(v.toString()));
         return dt;

@@ -1,4 +1,5 @@
 #include "ValueFormatter.h"
+#include "platform/db/CivilTime.h"
 #include "DateFormat.h"
 #include "NumberFormat.h"
 #include <QDateTime>
@@ -17,11 +18,11 @@ QString formatValue(const QVariant& value, const QString& displayFormat, const F
                                        : formatDateTime(dt, displayFormat, settings);
     }
     case QMetaType::QDate: {
-        const QDateTime dt(value.toDate(), QTime(0, 0));
+        const QDateTime dt = db::civilDateTime(value.toDate());
         return formatDateTime(dt, displayFormat.isEmpty() ? settings.shortDateFormat : displayFormat, settings);
     }
     case QMetaType::QTime: {
-        const QDateTime dt(QDate(1899, 12, 30), value.toTime());
+        const QDateTime dt = db::civilDateTime(QDate(1899, 12, 30), value.toTime());
         return formatDateTime(dt, displayFormat.isEmpty() ? settings.longTimeFormat : displayFormat, settings);
     }
     case QMetaType::Int:

@@ -1,23 +1,25 @@
 // Dates as day counts and Oracle's format masks.
+#include "platform/db/CivilTime.h"
 #include "platform/db/sqlite/OracleDate.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 #include <gtest/gtest.h>
 
 using namespace db::sqlite;
+using db::civilDateTime;
 
-TEST(DialectDate, DayCountsHaveLocalMidnightAsWholePartAndWholeSeconds)
+TEST(DialectDate, DayCountsHaveMidnightAsWholePartAndWholeSeconds)
 {
-    const QDateTime midnight(QDate(2024, 2, 5), QTime(0, 0));
+    const QDateTime midnight = civilDateTime(QDate(2024, 2, 5), QTime(0, 0));
     EXPECT_EQ(toDayCount(midnight), 19758.0);
     EXPECT_EQ(fromDayCount(19758.0), midnight);
     // Rounded to the second, both ways; 23:59:59.6 becomes the next midnight.
-    EXPECT_EQ(fromDayCount(toDayCount(QDateTime(QDate(2024, 2, 5), QTime(13, 30, 0, 499)))),
-              QDateTime(QDate(2024, 2, 5), QTime(13, 30, 0)));
-    EXPECT_EQ(fromDayCount(toDayCount(QDateTime(QDate(2024, 2, 5), QTime(23, 59, 59, 600)))),
-              QDateTime(QDate(2024, 2, 6), QTime(0, 0)));
+    EXPECT_EQ(fromDayCount(toDayCount(civilDateTime(QDate(2024, 2, 5), QTime(13, 30, 0, 499)))),
+              civilDateTime(QDate(2024, 2, 5), QTime(13, 30, 0)));
+    EXPECT_EQ(fromDayCount(toDayCount(civilDateTime(QDate(2024, 2, 5), QTime(23, 59, 59, 600)))),
+              civilDateTime(QDate(2024, 2, 6), QTime(0, 0)));
     // A day's start plus 0.99999 is 23:59:59.136, so the day's last whole second lies before it.
-    EXPECT_LT(toDayCount(QDateTime(QDate(2024, 2, 5), QTime(23, 59, 59))), 19758.0 + 0.99999);
-    EXPECT_EQ(fromDayCount(-0.5), QDateTime(QDate(1969, 12, 31), QTime(12, 0)));
+    EXPECT_LT(toDayCount(civilDateTime(QDate(2024, 2, 5), QTime(23, 59, 59))), 19758.0 + 0.99999);
+    EXPECT_EQ(fromDayCount(-0.5), civilDateTime(QDate(1969, 12, 31), QTime(12, 0)));
 }
 
 // Oracle's years run from 4712 BC to 9999 AD; a day count beyond them, as an overflowing
@@ -26,15 +28,15 @@ TEST(DialectDate, DayCountsBeyondOraclesYearsAreNoDate)
 {
     const double first = double(QDate(1970, 1, 1).daysTo(QDate(-4712, 1, 1)));
     const double last = double(QDate(1970, 1, 1).daysTo(QDate(9999, 12, 31)));
-    EXPECT_EQ(fromDayCount(first), QDateTime(QDate(-4712, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(fromDayCount(last + 0.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    EXPECT_EQ(fromDayCount(first), civilDateTime(QDate(-4712, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fromDayCount(last + 0.5), civilDateTime(QDate(9999, 12, 31), QTime(12, 0)));
     for (const double beyond : {last + 1, first - 0.5, 2.6183e+122, -1e300, 1e19})
         EXPECT_FALSE(fromDayCount(beyond).isValid()) << beyond;
 }
 
 TEST(DialectDate, FormatMasks)
 {
-    const QDateTime dt(QDate(2024, 3, 7), QTime(15, 4, 9));
+    const QDateTime dt = civilDateTime(QDate(2024, 3, 7), QTime(15, 4, 9));
     const struct {
         const char* mask;
         const char* text;
@@ -63,15 +65,20 @@ TEST(DialectDate, ParseMasksLikeOracleOrGiveItsError)
         QDateTime expected;
         const char* error;
     } cases[] = {
-        {"05/02/2024", "DD/MM/YYYY", QDateTime(QDate(2024, 2, 5), QTime(0, 0)), ""},
-        {" 5/2/2024 ", "DD/MM/YYYY", QDateTime(QDate(2024, 2, 5), QTime(0, 0)), ""},
-        {"05-02-2024 23:59:59", "DD/MM/YYYY HH24:MI:SS", QDateTime(QDate(2024, 2, 5), QTime(23, 59, 59)), ""},
-        {"07-mar-24", "DD-MON-RR", QDateTime(QDate(2024, 3, 7), QTime(0, 0)), ""},
-        {"07-MARCH-1999", "DD-MONTH-YYYY", QDateTime(QDate(1999, 3, 7), QTime(0, 0)), ""},
-        {"01/01/95", "DD/MM/RR", QDateTime(QDate(1995, 1, 1), QTime(0, 0)), ""},
+        {"05/02/2024", "DD/MM/YYYY", civilDateTime(QDate(2024, 2, 5), QTime(0, 0)), ""},
+        {" 5/2/2024 ", "DD/MM/YYYY", civilDateTime(QDate(2024, 2, 5), QTime(0, 0)), ""},
+        {"05-02-2024 23:59:59", "DD/MM/YYYY HH24:MI:SS", civilDateTime(QDate(2024, 2, 5), QTime(23, 59, 59)), ""},
+        {"07-mar-24", "DD-MON-RR", civilDateTime(QDate(2024, 3, 7), QTime(0, 0)), ""},
+        {"07-MARCH-1999", "DD-MONTH-YYYY", civilDateTime(QDate(1999, 3, 7), QTime(0, 0)), ""},
+        {"01/01/95", "DD/MM/RR", civilDateTime(QDate(1995, 1, 1), QTime(0, 0)), ""},
         {"03:04 PM", "HH:MI AM", {}, ""},
         {"32/01/2024", "DD/MM/YYYY", {}, "ORA-01847"},
-        {"31/04/2024", "DD/MM/YYYY", {}, "ORA-01847"},
+        // Oracle Database Error Messages: ORA-01839 "date not valid for month specified" for a day
+        // of 1 to 31 that the month lacks; ORA-01847 for a day no month has.
+        {"31/04/2024", "DD/MM/YYYY", {}, "ORA-01839"},
+        {"29/02/2023", "DD/MM/YYYY", {}, "ORA-01839"},
+        {"29/02/2024", "DD/MM/YYYY", civilDateTime(QDate(2024, 2, 29), QTime(0, 0)), ""},
+        {"00/01/2024", "DD/MM/YYYY", {}, "ORA-01847"},
         {"01/13/2024", "DD/MM/YYYY", {}, "ORA-01843"},
         {"01/XX/2024", "DD/MON/YYYY", {}, "ORA-01843"},
         {"01/02", "DD/MM/YYYY", {}, "ORA-01840"},

@@ -86,10 +86,12 @@ TEST(DialectPasses, DecimalArithmetic)
         {"select null + n x, n * null y, s * 2 z from t", "select ORA_ADD(null, n) x, ORA_MUL(n, null) y, ORA_MUL(TO_NUMBER(s), 2) z from t"},
         {"update t set n = n * 1.1 where n + 0.1 = 0.3", "update t set n = ORA_MUL(n, 1.1) where ORA_ADD(n, 0.1) = 0.3"},
         {"select n + 1 || s x from t", "select ORA_CONCAT(ORA_ADD(n, 1) , s) x from t"},
-        // Date arithmetic stays SQLite's: a date plus days, the days between two dates.
+        // A date plus days stays SQLite's sum of day counts.
         {"select d + 1 x, 1 + d y, d - 1 z, d - d w, :d - 0.5 v, d + 1 - 2 u from t",
-         "select d + 1 x, 1 + d y, d - 1 z, d - d w, :d - 0.5 v, d + 1 - 2 u from t"},
-        {"select (d - d) * 24 x, d - d + 1 y from t", "select ORA_MUL((d - d), 24) x, ORA_ADD(d - d, 1) y from t"},
+         "select d + 1 x, 1 + d y, d - 1 z, ORA_DAYS_BETWEEN(d, d) w, :d - 0.5 v, d + 1 - 2 u from t"},
+        // The days between two dates are counted in whole seconds, then computed as numbers.
+        {"select (d - d) * 24 x, d - d + 1 y from t",
+         "select ORA_MUL((ORA_DAYS_BETWEEN(d, d)), 24) x, ORA_ADD(ORA_DAYS_BETWEEN(d, d), 1) y from t"},
         // So does an operand of unknown type where Oracle takes a date; elsewhere it is a number.
         {"select q + 1 x, 1 + q y, q - 1 z, 1 - q w, q * 2 v, 1 + 2 + q u from t",
          "select q + 1 x, 1 + q y, q - 1 z, ORA_ADD(1, ORA_NEG(q)) w, ORA_MUL(q, 2) v, ORA_ADD(1, 2) + q u from t"},

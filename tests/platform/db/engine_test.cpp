@@ -1,5 +1,6 @@
 // The engine core over the embedded driver: handles, Database, Query.
 #include "platform/db/Database.h"
+#include "platform/db/CivilTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
@@ -35,7 +36,7 @@ protected:
         for (int i = 1; i <= 5; ++i) {
             q.setFloat(QStringLiteral("id"), i);
             q.setString(QStringLiteral("NAME"), i == 3 ? QString() : QStringLiteral("n%1").arg(i));
-            q.setDate(QStringLiteral("born"), QDateTime(QDate(2026, 12, i), QTime(8, 30)));
+            q.setDate(QStringLiteral("born"), db::civilDateTime(QDate(2026, 12, i), QTime(8, 30)));
             q.execute();
         }
     }
@@ -161,7 +162,7 @@ TEST_F(EngineTest, NavigationAndTypedFieldReads)
     EXPECT_EQ(q.fieldDefs()[1].type, FieldType::String);
     EXPECT_EQ(q.fieldDefs()[2].type, FieldType::DateTime);
     EXPECT_EQ(q.field(0).asFloat(), 1.0);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("Born")).asDateTime(), QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Born")).asDateTime(), db::civilDateTime(QDate(2026, 12, 1), QTime(8, 30)));
     EXPECT_EQ(q.fieldByName(QStringLiteral("born")).asString(), QStringLiteral("01/12/2026 08:30:00"));
     q.next();
     q.next();
@@ -294,7 +295,7 @@ TEST_F(EngineTest, FieldsReadEveryValueAsTheAskedType)
     q.setText(QStringLiteral("create table v (n number, t varchar2(10), d date)"));
     q.execute();
     q.setText(QStringLiteral("insert into v values (2.5, '12', :d)"));
-    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QDateTime when = db::civilDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
     q.setDate(QStringLiteral("d"), when);
     q.execute();
     q.setText(QStringLiteral("insert into v values (null, 'x', null)"));
@@ -380,5 +381,5 @@ TEST(FormatSettingsTest, FloatsAndDatesAsText)
     EXPECT_EQ(FormatSettings::floatToText(-0.5), QStringLiteral("-0.5"));
     EXPECT_TRUE(FormatSettings::textToFloat(QStringLiteral("7.5"), d));
     EXPECT_FALSE(FormatSettings::textToFloat(QStringLiteral("7,5"), d));
-    EXPECT_EQ(FormatSettings::dateTimeToText(QDateTime(QDate(2026, 1, 2), QTime(0, 0))), QStringLiteral("02/01/2026"));
+    EXPECT_EQ(FormatSettings::dateTimeToText(db::civilDateTime(QDate(2026, 1, 2), QTime(0, 0))), QStringLiteral("02/01/2026"));
 }

@@ -1,6 +1,7 @@
 // The fetched rows a query keeps: every kind of value back as the QVariant a query gives, rows
 // found again after many more were appended, cached edits.
 #include "platform/db/RowStore.h"
+#include "platform/db/CivilTime.h"
 #include "platform/db/sqlite/OracleDate.h"
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(RowStore, EveryKindReadsBackAsTheQueryValue)
         {CellKind::Null, QMetaType::UnknownType, QVariant()},
         {CellKind::Integer, QMetaType::LongLong, QVariant(qlonglong(-9007199254740993LL))},
         {CellKind::Float, QMetaType::Double, QVariant(2.5)},
-        {CellKind::DayCount, QMetaType::QDateTime, QVariant(QDateTime(QDate(2024, 2, 5), QTime(13, 30)))},
+        {CellKind::DayCount, QMetaType::QDateTime, QVariant(db::civilDateTime(QDate(2024, 2, 5), QTime(13, 30)))},
         {CellKind::Text, QMetaType::QString, QVariant(QStringLiteral("ação"))},
         {CellKind::AsciiText, QMetaType::QString, QVariant(QStringLiteral("label 12345678"))},
         {CellKind::Text, QMetaType::QString, QVariant(QStringLiteral("abcdefgé"))},
@@ -131,7 +132,7 @@ TEST(RowStore, AnEditReplacesOneCellOnly)
         rows.setInteger(0, r);
         rows.setText(1, "x", 1);
     }
-    const QDateTime when(QDate(2025, 6, 1), QTime(7, 0));
+    const QDateTime when = db::civilDateTime(QDate(2025, 6, 1), QTime(7, 0));
     rows.setVariant(299, 1, when);
     rows.setVariant(3, 0, QStringLiteral("three"));
     rows.setVariant(3, 0, QVariant());   // edited again: the last value stands

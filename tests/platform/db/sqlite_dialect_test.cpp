@@ -1,6 +1,7 @@
 // Oracle statements run through the embedded driver on a real SQLite database, with the
 // results Oracle gives.
 #include "SqliteTestSupport.h"
+#include "platform/db/CivilTime.h"
 
 using namespace sqlite_test;
 using db::FieldType;
@@ -20,9 +21,9 @@ protected:
             double valor;
             QDateTime data;
         } items[] = {
-            {1, "abc", 2.5, QDateTime(QDate(2024, 2, 5), QTime(0, 0))},
-            {2, "Abd", 10, QDateTime(QDate(2024, 2, 5), QTime(23, 59, 59))},
-            {3, nullptr, -1, QDateTime(QDate(2024, 2, 6), QTime(0, 0))},
+            {1, "abc", 2.5, db::civilDateTime(QDate(2024, 2, 5), QTime(0, 0))},
+            {2, "Abd", 10, db::civilDateTime(QDate(2024, 2, 5), QTime(23, 59, 59))},
+            {3, nullptr, -1, db::civilDateTime(QDate(2024, 2, 6), QTime(0, 0))},
             {4, "ação", 0, QDateTime()},
         };
         for (const auto& it : items)
@@ -133,7 +134,7 @@ TEST_F(DialectTest, SessionSettingsDriveDateTextsAndNumberTexts)
     EXPECT_TRUE(errorOf([&] { rows(QStringLiteral("select id from zepra.item where data = '5 de fevereiro'")); })
                     .startsWith(QLatin1String("ORA-018")));
     const QString bad = errorOf([&] { rows(QStringLiteral("select to_date('31/02/2024') from dual")); });
-    EXPECT_TRUE(bad.startsWith(QLatin1String("ORA-01847"))) << bad.toStdString();
+    EXPECT_TRUE(bad.startsWith(QLatin1String("ORA-01839"))) << bad.toStdString();   // a day the month lacks
     EXPECT_TRUE(errorOf([&] { rows(QStringLiteral("select to_date('05/13/2024') from dual")); })
                     .startsWith(QLatin1String("ORA-01843")));
     EXPECT_TRUE(errorOf([&] { rows(QStringLiteral("select to_date('05-02-2024x', 'DD-MM-YYYY') from dual")); })
@@ -215,9 +216,9 @@ TEST_F(DialectTest, FieldsAreTypedAndNamedAsOracleDoes)
     Row row;
     ASSERT_TRUE(fetchRow(*cursor, row));
     EXPECT_EQ(row[0].typeId(), QMetaType::Double);   // stored as an integer, read as NUMBER
-    EXPECT_EQ(row[3].toDateTime(), QDateTime(QDate(2024, 2, 5), QTime(0, 0)));
+    EXPECT_EQ(row[3].toDateTime(), db::civilDateTime(QDate(2024, 2, 5), QTime(0, 0)));
     EXPECT_EQ(row[4].typeId(), QMetaType::LongLong);
-    EXPECT_LE(qAbs(row[7].toDateTime().secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_LE(qAbs(row[7].toDateTime().secsTo(db::civilNow())), 5);
     EXPECT_EQ(row[8].toDateTime().time(), QTime(0, 0));
     EXPECT_FALSE(fetchRow(*cursor, row));
 

@@ -1,6 +1,7 @@
 // The embedded driver's connection: log-in, binds, errors in Oracle's words, PL/SQL blocks,
 // SET ROLE and what never appears in an error (a password).
 #include "SqliteTestSupport.h"
+#include "platform/db/CivilTime.h"
 #include <QDir>
 #include <cstdlib>
 
@@ -86,7 +87,7 @@ TEST_F(DriverConnectionTest, BindsMatchNamesWithoutRegardToCase)
               QStringLiteral("a"));
     EXPECT_EQ(show(rows(QStringLiteral("select :n + 1, :D from dual"),
                         {number(QStringLiteral("n"), 1.5),
-                         date(QStringLiteral("d"), QDateTime(QDate(2024, 2, 5), QTime(13, 30, 0, 600)))})),
+                         date(QStringLiteral("d"), db::civilDateTime(QDate(2024, 2, 5), QTime(13, 30, 0, 600)))})),
               QStringLiteral("2.5|2024-02-05 13:30:01"));
 
     const QString missing = errorOf([&] {
@@ -159,12 +160,12 @@ TEST_F(DriverConnectionTest, ClearingTheModelDropsAServerClock)
 {
     // A skewed server clock set by one test must not outlive the model it was set on.
     ServerModel& model = ServerModel::instance();
-    model.clock = [] { return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)); };
+    model.clock = [] { return db::civilDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)); };
     EXPECT_EQ(show(scalar(QStringLiteral("select sysdate from dual"))), QStringLiteral("2001-02-03 04:05:06"));
     model.clear();
     const QDateTime server = scalar(QStringLiteral("select sysdate from dual")).toDateTime();
     ASSERT_TRUE(server.isValid());
-    EXPECT_LE(std::abs(server.secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_LE(std::abs(server.secsTo(db::civilNow())), 60);
 }
 
 TEST_F(DriverConnectionTest, CursorReadsRowByRowAndOutlivesItsConnection)

@@ -45,7 +45,7 @@ void ParamBuffers::bind(SQLHSTMT stmt, const PositionalSql& sql)
             rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &b.number, 0,
                                   &b.indicator);
         } else if (!null && value->type == ParamType::Date && v.typeId() == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime().toLocalTime();
+            const QDateTime dt = v.toDateTime();   // its wall clock, as a DATE holds it
             const QDate d = dt.date();
             const QTime t = dt.time();
             b.timestamp = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day()),

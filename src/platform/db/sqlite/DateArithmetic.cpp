@@ -1,6 +1,7 @@
 #include "DateArithmetic.h"
 #include "../DbError.h"
 #include "OracleDate.h"
+#include "../CivilTime.h"
 
 namespace db::sqlite {
 
@@ -48,7 +49,7 @@ Unit unitOf(const QString& text)
 
 QDateTime midnight(const QDate& d)
 {
-    return QDateTime(d, QTime(0, 0));
+    return civilDateTime(d);
 }
 
 // The Monday that starts ISO year `year`: the week holding 4 January.
@@ -111,18 +112,11 @@ QDateTime truncateTo(const QDateTime& dt, Unit unit)
     case Unit::WeekDay:
         return midnight(weekStart(d));
     case Unit::Hour:
-        return QDateTime(d, QTime(t.hour(), 0));
+        return civilDateTime(d, QTime(t.hour(), 0));
     case Unit::Minute:
-        return QDateTime(d, QTime(t.hour(), t.minute()));
+        return civilDateTime(d, QTime(t.hour(), t.minute()));
     }
     return dt;
-}
-
-// Seconds from `from` to `to`, by calendar days and times (no daylight-saving gaps).
-qint64 secondsBetween(const QDateTime& from, const QDateTime& to)
-{
-    return from.date().daysTo(to.date()) * 86400
-        + (to.time().msecsSinceStartOfDay() - from.time().msecsSinceStartOfDay()) / 1000;
 }
 
 QDateTime roundTo(const QDateTime& dt, Unit unit)
@@ -168,6 +162,12 @@ bool isLastDay(const QDate& d)
 
 } // namespace
 
+qint64 secondsBetween(const QDateTime& from, const QDateTime& to)
+{
+    return from.date().daysTo(to.date()) * 86400
+        + (to.time().msecsSinceStartOfDay() - from.time().msecsSinceStartOfDay()) / 1000;
+}
+
 QDateTime truncateDate(const QDateTime& dt, const QString& unit)
 {
     return truncateTo(dt, unitOf(unit));
@@ -185,7 +185,7 @@ QDateTime addMonths(const QDateTime& dt, int months)
     if (!first.isValid() || first.year() > 9999 || first.year() < -4712)
         throw DbError(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
     const int day = isLastDay(d) || d.day() > first.daysInMonth() ? first.daysInMonth() : d.day();
-    return QDateTime(QDate(first.year(), first.month(), day), dt.time());
+    return civilDateTime(QDate(first.year(), first.month(), day), dt.time());
 }
 
 double monthsBetween(const QDateTime& a, const QDateTime& b)
@@ -203,7 +203,7 @@ double monthsBetween(const QDateTime& a, const QDateTime& b)
 QDateTime lastDay(const QDateTime& dt)
 {
     const QDate d = dt.date();
-    return QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time());
+    return civilDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time());
 }
 
 } // namespace db::sqlite

@@ -18,6 +18,8 @@ QDateTime addMonths(const QDateTime& dt, int months);
 // MONTHS_BETWEEN(later, earlier): whole when both fall on the same day of the month or both
 // on a month's last day, otherwise with the rest counted in 31-day months, time included.
 double monthsBetween(const QDateTime& a, const QDateTime& b);
+// Whole seconds from `from` to `to`, by calendar days and wall-clock times.
+qint64 secondsBetween(const QDateTime& from, const QDateTime& to);
 // LAST_DAY: the month's last day, at the same time of day.
 QDateTime lastDay(const QDateTime& dt);
 

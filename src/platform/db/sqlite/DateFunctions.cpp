@@ -1,5 +1,6 @@
 // Oracle's date functions over day counts: ROUND and TRUNC to a unit, ADD_MONTHS,
 // MONTHS_BETWEEN, LAST_DAY, NEXT_DAY, EXTRACT.
+#include "../CivilTime.h"
 #include "DateArithmetic.h"
 #include "DateNames.h"
 #include "FunctionSupport.h"
@@ -28,6 +29,15 @@ void addMonthsTo(sqlite3_context* ctx, int argc, Args argv)
     const ServerSession& s = session(ctx);
     const double months = std::clamp(wholeOf(argv[1], s), -200000.0, 200000.0);
     resultDate(ctx, addMonths(dateOf(argv[0], s), int(months)));
+}
+
+// ORA_DAYS_BETWEEN(a, b): a - b of two dates, the double nearest the exact count of days.
+void daysBetween(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    const ServerSession& s = session(ctx);
+    resultNumber(ctx, double(secondsBetween(dateOf(argv[1], s), dateOf(argv[0], s))) / 86400.0);
 }
 
 void monthsBetweenDates(sqlite3_context* ctx, int argc, Args argv)
@@ -70,7 +80,7 @@ void nextDayOf(sqlite3_context* ctx, int argc, Args argv)
     const QDateTime dt = dateOf(argv[0], s);
     const int weekday = weekdayNamed(textOf(argv[1], s), languageOf(s));
     const int ahead = (weekday - dt.date().dayOfWeek() % 7 + 6) % 7 + 1;
-    resultDate(ctx, QDateTime(dt.date().addDays(ahead), dt.time()));
+    resultDate(ctx, civilDateTime(dt.date().addDays(ahead), dt.time()));
 }
 
 // ORA_EXTRACT(field, date): EXTRACT's YEAR, MONTH or DAY of a date (the front end refuses the rest).
@@ -103,6 +113,7 @@ void registerDateFunctions(sqlite3* db, ServerSession* s)
     addFunction(db, "MONTHS_BETWEEN", 2, pure, s, guarded<monthsBetweenDates>);
     addFunction(db, "LAST_DAY", 1, pure, s, guarded<lastDayOf>);
     addFunction(db, "NEXT_DAY", 2, pure, s, guarded<nextDayOf>);
+    addFunction(db, "ORA_DAYS_BETWEEN", 2, pure, s, guarded<daysBetween>);
     addFunction(db, "ORA_EXTRACT", 2, pure, s, guarded<extractFrom>);
 }
 

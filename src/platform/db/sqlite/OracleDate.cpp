@@ -1,5 +1,6 @@
 #include "OracleDate.h"
 #include "DateNames.h"
+#include "../CivilTime.h"
 #include <QFile>
 #include <cmath>
 #include <ctime>
@@ -130,9 +131,9 @@ QString oraError(const char* text)
 
 double toDayCount(const QDateTime& dt)
 {
-    const QDateTime local = dt.toLocalTime();
-    qint64 days = kEpoch.daysTo(local.date());
-    qint64 secs = (qint64(local.time().msecsSinceStartOfDay()) + 500) / 1000;
+    // The wall clock the value shows, whatever its zone: a DATE has none (see CivilTime.h).
+    qint64 days = kEpoch.daysTo(dt.date());
+    qint64 secs = (qint64(dt.time().msecsSinceStartOfDay()) + 500) / 1000;
     if (secs >= 86400) {
         ++days;
         secs -= 86400;
@@ -172,7 +173,7 @@ QDateTime fromDayCount(double days)
         ++day;
         secs -= 86400;
     }
-    return QDateTime(kEpoch.addDays(day), QTime::fromMSecsSinceStartOfDay(int(secs * 1000)));
+    return QDateTime::fromMSecsSinceEpoch((day * 86400 + secs) * 1000, Qt::UTC);
 }
 
 bool isDateMask(const QString& oracleMask)
@@ -492,10 +493,13 @@ QDateTime parseDate(const QString& text, const QString& oracleMask, const DateLa
         return fail("ORA-01830: date format picture ends before converting entire input string");
     if (hour12 && pm >= 0)
         hour = hour % 12 + (pm ? 12 : 0);
+    // A day of 1 to 31 that the month lacks (31/02) is another error than a day no month has.
     const QDate date(year, month, 1);
-    if (!date.isValid() || day > date.daysInMonth())
+    if (!date.isValid())
         return fail("ORA-01847: day of month must be between 1 and last day of month");
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+    if (day > date.daysInMonth())
+        return fail("ORA-01839: date not valid for month specified");
+    return civilDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 } // namespace db::sqlite

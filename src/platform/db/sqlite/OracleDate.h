@@ -6,10 +6,11 @@ namespace db::sqlite {
 
 struct DateLanguage;
 
-// Dates are stored as REAL day counts since 1970-01-01 whose whole part is local midnight,
-// rounded to whole seconds.
+// Dates are stored as REAL day counts since 1970-01-01 of the civil clock (whole part midnight,
+// rounded to whole seconds; see CivilTime.h). toDayCount takes the wall clock a value shows.
 double toDayCount(const QDateTime& dt);
-// Invalid for a count that is not a number or lies beyond the years Oracle holds.
+// A civil date-time; invalid for a count that is not a number or lies beyond the years Oracle
+// holds.
 QDateTime fromDayCount(double days);
 
 // Makes local date-times cheap to build: without TZ the C library looks at /etc/localtime again

@@ -1,5 +1,6 @@
 #include "SqliteValues.h"
 #include "../DbError.h"
+#include "../CivilTime.h"
 #include "OracleDate.h"
 #include "SqliteErrors.h"
 #include <QDateTime>
@@ -72,7 +73,7 @@ void putVariant(const Target& to, const QVariant& value)
             to.null();
         return;
     case QMetaType::QDate:
-        to.real(toDayCount(value.toDate().startOfDay()));
+        to.real(toDayCount(civilDateTime(value.toDate())));
         return;
     case QMetaType::QByteArray:
         to.blob(value.toByteArray());

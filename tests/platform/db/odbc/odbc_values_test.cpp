@@ -1,6 +1,7 @@
 // Values through the pass-through driver as the server gives them: each kind of column, nulls,
 // empty texts, and parameters bound by name and by number.
 #include "PgServer.h"
+#include "platform/db/CivilTime.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include <QDateTime>
@@ -52,8 +53,8 @@ const std::vector<Kind>& kinds()
         {"v", FieldType::String, QVariant(QStringLiteral("Ação"))},
         {"c", FieldType::String, QVariant(QStringLiteral("ab "))},   // char(n) is padded
         {"t", FieldType::String, QVariant(kLongText)},
-        {"dt", FieldType::DateTime, QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
-        {"ts", FieldType::DateTime, QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 7)))},
+        {"dt", FieldType::DateTime, QVariant(db::civilDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
+        {"ts", FieldType::DateTime, QVariant(db::civilDateTime(QDate(2024, 3, 1), QTime(13, 45, 7)))},
         {"bin", FieldType::Blob, QVariant(QByteArray("\x00\xff\x10", 3))},
     };
     return all;
@@ -125,7 +126,7 @@ struct ParamCase {
 
 TEST_F(OdbcValues, ParametersByNameAndNumberReachEveryPlace)
 {
-    const QDateTime leapMorning(QDate(2024, 2, 28), QTime(10, 0));
+    const QDateTime leapMorning = db::civilDateTime(QDate(2024, 2, 28), QTime(10, 0));
     const std::vector<ParamCase> cases = {
         {"a name used twice", "select g from generate_series(1, 20) g where g = :n or g = :N * 2 order by g",
          [](Query& q) { q.setFloat(QStringLiteral("n"), 3); }, {QStringLiteral("3"), QStringLiteral("6")}},

@@ -30,7 +30,7 @@ std::map<QString, QString> boundParameters(const db::Query& query)
         QString text;
         switch (p.type) {
         case db::ParamType::Float: text = QStringLiteral("float ") + QString::number(p.value.toDouble(), 'f', 0); break;
-        case db::ParamType::Date: text = QStringLiteral("date ") + p.value.toDateTime().toString(Qt::ISODate); break;
+        case db::ParamType::Date: text = QStringLiteral("date ") + p.value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); break;
         case db::ParamType::String: text = QStringLiteral("string [") + p.value.toString() + QLatin1Char(']'); break;
         case db::ParamType::Unknown: text = QStringLiteral("unbound"); break;
         }

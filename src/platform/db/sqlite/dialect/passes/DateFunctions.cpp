@@ -2,13 +2,26 @@
 
 // Functions whose Oracle form depends on a date argument, and date forms SQLite lacks: TRUNC
 // and ROUND of a date work on the calendar, TO_CHAR of a date without a mask writes the session's
-// date format, DATE 'yyyy-mm-dd' is read with its fixed mask, EXTRACT becomes ORA_EXTRACT, and
-// TRIM's keyword forms become the trimming functions.
+// date format, DATE 'yyyy-mm-dd' is read with its fixed mask, EXTRACT becomes ORA_EXTRACT,
+// TRIM's keyword forms become the trimming functions, and the days between two dates are counted
+// by ORA_DAYS_BETWEEN in whole seconds (a difference of day counts is off by a few 1e-12 days,
+// so that (d2 - d1) * 24 of two hours apart would not be 2).
 namespace db::sqlite::dialect {
 
 void dateFunctions(PassContext& c)
 {
     for (const Expr& x : c.outline.exprs) {
+        if (x.kind == Expr::Kind::Arithmetic && c.text.isSymbol(x.op, "-") && x.args[0]->type == ValueType::Date
+            && x.args[1]->type == ValueType::Date) {
+            const Expr& later = *x.args[0];
+            const Expr& earlier = *x.args[1];
+            c.edits.replace(c.text.byteBegin(x.b), c.text.byteEnd(x.e),
+                            {TextEdits::text("ORA_DAYS_BETWEEN("),
+                             TextEdits::range(c.text.byteBegin(later.b), c.text.byteEnd(later.e)), TextEdits::text(", "),
+                             TextEdits::range(c.text.byteBegin(earlier.b), c.text.byteEnd(earlier.e)),
+                             TextEdits::text(")")});
+            continue;
+        }
         if (x.kind == Expr::Kind::DateLiteral) {
             const Token& lit = c.text.toks[size_t(x.b + 1)];
             c.edits.replace(c.text.byteBegin(x.b), lit.end,
