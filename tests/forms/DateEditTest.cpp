@@ -51,6 +51,7 @@ struct TypedCase {
 const TypedCase typedCases[] = {
     {"RealDateLeaves", "01022001", "01/02/2001", QDate(2001, 2, 1)},
     {"LeapDayLeaves", "29022024", "29/02/2024", QDate(2024, 2, 29)},
+    {"DaySummerTimeBeganLeaves", "04112018", "04/11/2018", QDate(2018, 11, 4)},   // no midnight in the zone
     {"ThirtyFirstOfFebruaryStays", "31022026", "31/02/2026", {}},
     {"LeapDayOfACommonYearStays", "29022026", "29/02/2026", {}},
     {"ThirtyFirstOfAprilStays", "31042026", "31/04/2026", {}},

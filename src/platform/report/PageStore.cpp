@@ -11,7 +11,7 @@ namespace report {
 namespace {
 
 // A page's items on file, one tag byte each before its fields.
-enum Tag : quint8 { Text = 1, Line, Rect, Image, CheckBox };
+enum class Tag : quint8 { Text = 1, Line, Rect, Image, CheckBox };
 
 // zstd's fastest level: an R212 page of about 32 KB in memory's terms takes a few KB on disk,
 // in a small part of the time it takes to make the page (zlib took longer than making it).
@@ -165,7 +165,7 @@ QByteArray PageStore::encode(const Page& page)
     for (const Item& item : page.items) {
         std::visit(Overloaded{
                        [&](const TextItem& t) {
-                           out.raw(quint8(Text));
+                           out.raw(quint8(Tag::Text));
                            out.rect(t.box);
                            out.text(t.text);
                            out.raw(fontNo(t.font));
@@ -174,27 +174,27 @@ QByteArray PageStore::encode(const Page& page)
                            out.raw(quint8(t.late));
                        },
                        [&](const LineItem& l) {
-                           out.raw(quint8(Line));
+                           out.raw(quint8(Tag::Line));
                            out.point(l.from);
                            out.point(l.to);
                            out.raw(l.widthPoints);
                            out.color(l.color);
                        },
                        [&](const RectItem& r) {
-                           out.raw(quint8(Rect));
+                           out.raw(quint8(Tag::Rect));
                            out.rect(r.rect);
                            out.color(r.fill);
                            out.color(r.border);
                            out.raw(r.borderPoints);
                        },
                        [&](const ImageItem& i) {
-                           out.raw(quint8(Image));
+                           out.raw(quint8(Tag::Image));
                            out.rect(i.target);
                            out.rect(i.clip);
                            out.raw(imageNo(i.image));
                        },
                        [&](const CheckBoxItem& c) {
-                           out.raw(quint8(CheckBox));
+                           out.raw(quint8(Tag::CheckBox));
                            out.rect(c.box);
                            out.raw(quint8(c.checked));
                            out.color(c.color);
@@ -239,8 +239,8 @@ PagePtr PageStore::decode(const QByteArray& stored)
     const auto items = in.raw<quint32>();
     page->items.reserve(std::min<quint32>(items, 100000));
     for (quint32 n = 0; n < items && in.ok(); ++n) {
-        switch (in.raw<quint8>()) {
-        case Text: {
+        switch (Tag(in.raw<quint8>())) {
+        case Tag::Text: {
             TextItem t;
             t.box = in.rect();
             t.text = in.text();
@@ -254,7 +254,7 @@ PagePtr PageStore::decode(const QByteArray& stored)
             page->items.emplace_back(std::move(t));
             break;
         }
-        case Line: {
+        case Tag::Line: {
             LineItem l;
             l.from = in.point();
             l.to = in.point();
@@ -263,7 +263,7 @@ PagePtr PageStore::decode(const QByteArray& stored)
             page->items.emplace_back(std::move(l));
             break;
         }
-        case Rect: {
+        case Tag::Rect: {
             RectItem r;
             r.rect = in.rect();
             r.fill = in.color();
@@ -272,7 +272,7 @@ PagePtr PageStore::decode(const QByteArray& stored)
             page->items.emplace_back(std::move(r));
             break;
         }
-        case Image: {
+        case Tag::Image: {
             ImageItem i;
             i.target = in.rect();
             i.clip = in.rect();
@@ -283,7 +283,7 @@ PagePtr PageStore::decode(const QByteArray& stored)
             page->items.emplace_back(std::move(i));
             break;
         }
-        case CheckBox: {
+        case Tag::CheckBox: {
             CheckBoxItem c;
             c.box = in.rect();
             c.checked = in.raw<quint8>() != 0;

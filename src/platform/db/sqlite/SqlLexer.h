@@ -35,6 +35,12 @@ Lexed tokenize(std::string_view sql);
 // Case-insensitive comparison of a token's text with an upper-case ASCII word or symbol.
 bool tokenIs(std::string_view sql, const Token& t, std::string_view upperText);
 
+// A name: a word or a quoted identifier.
+inline bool isNameToken(const Token& t)
+{
+    return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
+}
+
 inline std::string_view tokenText(std::string_view sql, const Token& t)
 {
     return sql.substr(size_t(t.begin), size_t(t.end - t.begin));

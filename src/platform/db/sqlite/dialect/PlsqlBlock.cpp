@@ -29,11 +29,6 @@ QString position(std::string_view sql, int offset)
     throw DbError(QStringLiteral("ORA-06550: %1:\n%2").arg(position(sql, offset), pls));
 }
 
-bool isNameToken(const Token& t)
-{
-    return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
-}
-
 } // namespace
 
 void plsqlBlock(const SqlText& text, const Routines& routines, const ColumnTypes& columns, const ParamTypes& binds,

@@ -15,11 +15,6 @@ bool isWordToken(std::string_view sql, const Token& t, std::string_view w)
     return t.kind == TokenKind::Word && tokenIs(sql, t, w);
 }
 
-bool isNameToken(const Token& t)
-{
-    return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
-}
-
 } // namespace
 
 RewrittenSql setRole(std::string_view sql, const std::vector<Token>& toks)
