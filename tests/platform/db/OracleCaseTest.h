@@ -5,6 +5,16 @@
 // Tables of statements and what Oracle answers for them, run through a real connection.
 namespace sqlite_test {
 
+// TESTE.PORTUGUES: what the suite's SET_NLS_PARAMETERS does to the date language (NLS_LANGUAGE
+// sets it), for statements run after "BEGIN TESTE.PORTUGUES; END;".
+inline void addPortugueseDateLanguage(ServerModel& model)
+{
+    model.addProcedure(QStringLiteral("TESTE.PORTUGUES"), 0, [](ServerSession& s, const std::vector<QVariant>&) {
+        s.dateLanguage = QStringLiteral("BRAZILIAN PORTUGUESE");
+        return QVariant();
+    });
+}
+
 struct OracleCase {
     const char* sql;
     // The rows as show() writes them ("a|b", rows joined by ';'), or the start of the error

@@ -9,13 +9,7 @@ namespace {
 
 class DialectFormsTest : public OracleCaseTest {
 protected:
-    void prepareModel(ServerModel& model) override
-    {
-        model.addProcedure(QStringLiteral("TESTE.PORTUGUES"), 0, [](ServerSession& s, const std::vector<QVariant>&) {
-            s.dateLanguage = QStringLiteral("BRAZILIAN PORTUGUESE");
-            return QVariant();
-        });
-    }
+    void prepareModel(ServerModel& model) override { addPortugueseDateLanguage(model); }
 
     void SetUp() override
     {

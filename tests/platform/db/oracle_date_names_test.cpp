@@ -9,14 +9,7 @@ namespace {
 
 class DateNamesTest : public OracleCaseTest {
 protected:
-    void prepareModel(ServerModel& model) override
-    {
-        // What the suite's SET_NLS_PARAMETERS does to the date language (NLS_LANGUAGE sets it).
-        model.addProcedure(QStringLiteral("TESTE.PORTUGUES"), 0, [](ServerSession& s, const std::vector<QVariant>&) {
-            s.dateLanguage = QStringLiteral("BRAZILIAN PORTUGUESE");
-            return QVariant();
-        });
-    }
+    void prepareModel(ServerModel& model) override { addPortugueseDateLanguage(model); }
 
     void SetUp() override
     {
