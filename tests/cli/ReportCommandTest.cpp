@@ -7,7 +7,6 @@
 #include "reports/r212/R212Report.h"
 #include "session/U_ZEPRA.h"
 #include "support/PdfText.h"
-#include "support/PlantTimeZone.h"
 #include "support/SuiteDatabase.h"
 #include "support/WorkbookCells.h"
 #include <QDir>
@@ -133,12 +132,11 @@ TEST_F(ReportCommandTest, TheWorkbookHoldsTheReportsRowsUnderTheirTitles)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<t>") + window.Q_Relatorio.fieldDefs().front().name + QStringLiteral("</t>")));
 }
 
-// Under the plant's zone, samples made in the half hour after midnight of the day summer time
+// Under the plant's zone (every test program and what it starts run under America/Sao_Paulo), samples made in the half hour after midnight of the day summer time
 // began (04/11/2018: the clocks went from 00:00 to 01:00) print and export with their times,
 // as Oracle's zone-less DATE keeps them; nothing goes blank, zero or an hour late.
 TEST_F(ReportCommandTest, SamplesOfTheNightSummerTimeBeganPrintAndExportWithTheirTimes)
 {
-    testsupport::PlantTimeZone zone;
     db::Query move;
     move.setText(QStringLiteral(
         "update zepra_pcp.pre_etiqueta set data_criacao = to_date('04/11/2018 00:30', 'DD/MM/YYYY HH24:MI'),"

@@ -3,7 +3,6 @@
 // binds, its cursor values and the texts read as dates. Oracle's SQL Language Reference,
 // "Datetime and Interval Data Types": DATE stores year, month, day, hour, minute and second,
 // with no time zone; "ROUND and TRUNC Date Functions": TRUNC(date) is the day at 00:00.
-#include "../../support/PlantTimeZone.h"
 #include "SqliteTestSupport.h"
 #include "platform/db/CivilTime.h"
 #include "platform/db/Database.h"
@@ -20,10 +19,8 @@ namespace {
 const QDate kSummerStarts[] = {QDate(1985, 11, 2), QDate(1999, 10, 3), QDate(2017, 10, 15), QDate(2018, 11, 4)};
 const QDateTime kRepeatedHour = civilDateTime(QDate(2019, 2, 16), QTime(23, 30));
 
-class CivilDatesTest : public DriverTest {
-protected:
-    testsupport::PlantTimeZone zone;
-};
+// Every test program runs under America/Sao_Paulo (support/TestEnvironment.cpp).
+class CivilDatesTest : public DriverTest {};
 
 } // namespace
 
@@ -90,7 +87,6 @@ TEST_F(CivilDatesTest, TheCursorAndTextsReadAsDatesKeepTheDay)
 
 TEST(CivilTime, EveryDayCountOfTheSummerTimeYearsRoundTrips)
 {
-    testsupport::PlantTimeZone zone;
     // Every midnight and every half hour of 1985 to 2019, the years Brazil changed its clocks.
     const double first = double(QDate(1970, 1, 1).daysTo(QDate(1985, 1, 1)));
     const double last = double(QDate(1970, 1, 1).daysTo(QDate(2020, 1, 1)));
@@ -107,7 +103,6 @@ TEST(CivilTime, EveryDayCountOfTheSummerTimeYearsRoundTrips)
 
 TEST(CivilTime, ClockReadingsAndTextsBecomeCivilWithTheirWallClock)
 {
-    testsupport::PlantTimeZone zone;
     const QDateTime local(QDate(2019, 2, 16), QTime(23, 30));
     EXPECT_EQ(db::toCivil(local), kRepeatedHour);
     EXPECT_FALSE(db::toCivil(QDateTime()).isValid());

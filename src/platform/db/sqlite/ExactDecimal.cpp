@@ -246,14 +246,11 @@ bool addDecimals(const Decimal& a, const Decimal& b, Decimal& out)
 
 bool subtractDecimals(const Decimal& a, const Decimal& b, Decimal& out)
 {
-    WideInt ua = 0;
-    WideInt ub = 0;
-    int scale = 0;
-    WideInt difference = 0;
-    if (!align(a, b, ua, ub, scale) || __builtin_sub_overflow(ua, ub, &difference))
+    // a - b is a + (-b); the one value without a negation is refused like any overflow.
+    WideInt negated = 0;
+    if (__builtin_sub_overflow(WideInt(0), b.units, &negated))
         return false;
-    out = {difference, scale};
-    return true;
+    return addDecimals(a, {negated, b.scale}, out);
 }
 
 bool multiplyDecimals(const Decimal& a, const Decimal& b, Decimal& out)
