@@ -116,7 +116,8 @@ TEST(DialectPasses, ImplicitConversions)
         {"select nvl(d, '01/01/2024') x, nvl(s, n) y, greatest(d, :s) z from t",
          "select nvl(d, TO_DATE('01/01/2024')) x, nvl(s, TO_CHAR(n)) y, greatest(d, TO_DATE(:s)) z from t"},
         {"update t set d = :s, s = d, n = '3' where n = :s",
-         "update t set d = TO_DATE(:s), s = ORA_DATE_TEXT(d), n = TO_NUMBER('3') where n = TO_NUMBER(:s)"},
+         "update t set d = TO_DATE(:s), s = ORA_STORED_TEXT(ORA_DATE_TEXT(d), 10, 0, 0, '\"T\".\"S\"'),"
+         " n = TO_NUMBER('3') where n = TO_NUMBER(:s)"},
         {"insert into t (d, n) values ('05/02/2024', :s)", "insert into t (d, n) values (TO_DATE('05/02/2024'), TO_NUMBER(:s))"},
         // Through a derived table's columns, and through a WITH query's.
         {"select * from (select d \"Data\" from t) where upper(\"Data\") like '%05%'",

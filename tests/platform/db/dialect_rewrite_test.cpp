@@ -139,7 +139,7 @@ TEST(DialectRewrite, ColumnTypesDecideImplicitDateConversions)
         {"a column of the outer query", "select (select to_char(t.d) from u where u.id = t.id) x from t",
          "select (SELECT ORA_SCALAR(ora_v) FROM (select ORA_DATE_TEXT(t.d) AS ora_v from u where u.id = t.id)) x from t"},
         {"update and delete targets", "update t set s = to_char(d) where d < '01/01/2024'",
-         "update t set s = ORA_DATE_TEXT(d) where d < TO_DATE('01/01/2024')"},
+         "update t set s = ORA_STORED_TEXT(ORA_DATE_TEXT(d), 10, 0, 0, '\"T\".\"S\"') where d < TO_DATE('01/01/2024')"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(withSchema(c.oracle), c.sqlite) << c.name;

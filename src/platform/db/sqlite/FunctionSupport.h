@@ -99,6 +99,7 @@ void addFunction(sqlite3* db, const char* name, int argc, int flags, ServerSessi
 void registerConversionFunctions(sqlite3* db, ServerSession* s);
 void registerNumericFunctions(sqlite3* db, ServerSession* s);
 void registerTextFunctions(sqlite3* db, ServerSession* s);
+void registerStoredValueFunctions(sqlite3* db, ServerSession* s);
 void registerDateFunctions(sqlite3* db, ServerSession* s);
 void registerSequenceFunctions(sqlite3* db, ServerSession* s);
 void registerAggregateFunctions(sqlite3* db, ServerSession* s);

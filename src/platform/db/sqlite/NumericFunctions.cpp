@@ -141,6 +141,19 @@ void numberCast(sqlite3_context* ctx, int argc, Args argv)
         return;
     const double precision = wholeOf(argv[1], s);
     const double scale = wholeOf(argv[2], s);
+    // A whole number needs no rounding to a scale of 0 or more, and keeps every one of its digits
+    // (a double would round ids beyond 2^53).
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && scale >= 0) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        const unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        int digits = 0;
+        for (unsigned long long m = magnitude; m != 0; m /= 10)
+            ++digits;
+        if (digits > precision - scale)
+            throw DbError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
+        sqlite3_result_int64(ctx, v);
+        return;
+    }
     const double n = oracleRound(numberOf(argv[0], s), int(scale));
     if (std::fabs(n) >= std::pow(10.0, precision - scale))
         throw DbError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));

@@ -228,6 +228,7 @@ void registerOracleFunctions(sqlite3* db, ServerSession* s)
     registerConversionFunctions(db, s);
     registerNumericFunctions(db, s);
     registerTextFunctions(db, s);
+    registerStoredValueFunctions(db, s);
     registerDateFunctions(db, s);
     registerSequenceFunctions(db, s);
     registerAggregateFunctions(db, s);

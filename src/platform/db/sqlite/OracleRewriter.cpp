@@ -77,7 +77,7 @@ void describeResult(const Outline& outline, RewrittenSql& out)
 } // namespace
 
 RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const BindTypes& binds,
-                           const DeclaredType& declaredType)
+                           const DeclaredType& declaredType, const TableDeclaration& declaredTable)
 {
     const Lexed lexed = tokenize(sql);
     if (lexed.unterminated)
@@ -102,7 +102,7 @@ RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const
     const ParamTypes params = paramTypes(binds);
     const ColumnTypes columns = columnTypes(declaredType);
     if (text.isWord(0, "BEGIN")) {
-        plsqlBlock(text, routines, columns, params, out);
+        plsqlBlock(text, routines, columns, params, declaredTable, out);
         return out;
     }
     if (text.isWord(0, "COMMIT") || text.isWord(0, "ROLLBACK")) {
@@ -117,7 +117,7 @@ RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const
 
     Outline outline;
     parseStatement(text, routines, outline, 0, int(toks.size()));
-    typeStatement(text, outline, columns, params);
+    typeStatement(text, outline, columns, params, declaredTable);
     TextEdits edits(sql);
     PassContext context{text, outline, edits, routines};
     runPasses(context);

@@ -48,13 +48,21 @@ struct RewrittenSql {
 
 // The declared type of a table column ("DATE", "NUMBER(10)"), empty when there is no such column.
 using DeclaredType = std::function<std::string(const RewrittenSql::Origin&)>;
+// A table's schema and its columns in their declared order; no columns when there is no such
+// table. An unqualified name is the table SQLite would take.
+struct DeclaredTable {
+    std::string schema;
+    std::vector<std::string> columns;
+};
+using TableDeclaration = std::function<DeclaredTable(const std::string& schema, const std::string& table)>;
 // The parameters' types by lower-case name.
 using BindTypes = std::map<std::string, ParamType>;
 
 // Throws DbError where Oracle rejects the statement, or where it leaves what this engine runs.
 // Column types come from `declaredType`; without it only literals, binds and functions type
-// the expressions, and no implicit conversion of a column is made.
+// the expressions, and no implicit conversion of a column is made. `declaredTable` names the
+// columns of an INSERT without a column list, and the schema an error names.
 RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const BindTypes& binds = {},
-                           const DeclaredType& declaredType = {});
+                           const DeclaredType& declaredType = {}, const TableDeclaration& declaredTable = {});
 
 } // namespace db::sqlite

@@ -96,6 +96,39 @@ std::string declaredType(sqlite3* db, const RewrittenSql::Origin& column)
     return std::string(rc == SQLITE_OK && type ? type : "");
 }
 
+// The names one statement's rows give in their first column.
+std::vector<std::string> firstColumn(sqlite3* db, const char* sql, const std::vector<std::string>& args)
+{
+    std::vector<std::string> out;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return out;
+    }
+    for (size_t i = 0; i < args.size(); ++i)
+        sqlite3_bind_text(raw, int(i + 1), args[i].c_str(), int(args[i].size()), SQLITE_STATIC);
+    while (sqlite3_step(raw) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+    sqlite3_finalize(raw);
+    return out;
+}
+
+// The schema SQLite takes for a table (the first database that has it, when none is named) and
+// the table's columns in their declared order.
+DeclaredTable declaredTable(sqlite3* db, const std::string& schema, const std::string& table)
+{
+    const std::vector<std::string> schemas =
+        schema.empty() ? firstColumn(db, "SELECT name FROM pragma_database_list ORDER BY seq", {})
+                       : std::vector<std::string>{schema};
+    for (const std::string& s : schemas) {
+        std::vector<std::string> columns =
+            firstColumn(db, "SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid", {table, s});
+        if (!columns.empty())
+            return {s, std::move(columns)};
+    }
+    return {};
+}
+
 FieldType typeFromStorage(int storage)
 {
     switch (storage) {
@@ -360,8 +393,11 @@ private:
         const DeclaredType declared = [db = state_->db](const RewrittenSql::Origin& column) {
             return declaredType(db, column);
         };
+        const TableDeclaration table = [db = state_->db](const std::string& schema, const std::string& name) {
+            return declaredTable(db, schema, name);
+        };
         return rewriteOracle(std::string_view(utf8.constData(), size_t(utf8.size())), ServerModel::instance(),
-                             types, declared);
+                             types, declared, table);
     }
 
     void run(const RewrittenSql& rw, const std::vector<BindValue>& binds)

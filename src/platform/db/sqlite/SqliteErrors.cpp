@@ -50,7 +50,8 @@ QString alreadyUsedName(const QString& message)
 bool valueCounts(const QString& message, QString& code)
 {
     static const QRegularExpression hasColumns(QStringLiteral("has (\\d+) columns but (\\d+) values were supplied"));
-    static const QRegularExpression valuesFor(QStringLiteral("^(\\d+) values for (\\d+) columns"));
+    // The second also as "table ora_rows has 3 values for 2 columns", from an INSERT ... SELECT.
+    static const QRegularExpression valuesFor(QStringLiteral("(?:^|has )(\\d+) values for (\\d+) columns"));
     int columns = 0;
     int values = 0;
     if (const QRegularExpressionMatch m = hasColumns.match(message); m.hasMatch()) {

@@ -186,10 +186,13 @@ struct Query {
 };
 
 struct Assignment {
+    int firstTok = -1;                     // the first token of a qualified column
     int columnTok = -1;
+    std::vector<std::string> qualifier;    // the table (or alias) named before the column
     std::string column;
     Expr* value = nullptr;
     ValueType type = ValueType::Unknown;   // the column's, filled by the typing pass
+    std::string declared;                  // the column's declared type, filled by the typing pass
 };
 
 struct Statement {
@@ -202,8 +205,10 @@ struct Statement {
     bool deleteHasFrom = true;
     int aliasTok = -1;               // UPDATE and DELETE alias
     bool aliasHasAs = false;
-    std::vector<std::string> insertColumns;
+    std::vector<std::string> insertColumns;   // every column of the table when none is named
     std::vector<ValueType> insertTypes;  // the columns' types, filled by the typing pass
+    std::vector<std::string> insertDeclared;  // the columns' declared types, filled by the typing pass
+    std::string targetSchema;        // the schema that holds the target, filled by the typing pass
     std::vector<Expr*> values;
     std::vector<Assignment> assignments;
     Expr* where = nullptr;

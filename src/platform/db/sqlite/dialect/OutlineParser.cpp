@@ -593,10 +593,12 @@ private:
             if (!isName(0))
                 missingExpression();
             Assignment a;
+            a.firstTok = p_;
             a.columnTok = p_;
             a.column = name(p_);
             ++p_;
             while (sym(".") && isNameToken(1)) {
+                a.qualifier.push_back(a.column);
                 a.columnTok = p_ + 1;
                 a.column = name(p_ + 1);
                 p_ += 2;

@@ -32,7 +32,7 @@ QString position(std::string_view sql, int offset)
 } // namespace
 
 void plsqlBlock(const SqlText& text, const Routines& routines, const ColumnTypes& columns, const ParamTypes& binds,
-                RewrittenSql& out)
+                const TableColumns& tables, RewrittenSql& out)
 {
     const std::string_view sql = text.sql;
     const std::vector<Token>& toks = text.toks;
@@ -61,7 +61,7 @@ void plsqlBlock(const SqlText& text, const Routines& routines, const ColumnTypes
         } else if (text.isWord(i, "INSERT") || text.isWord(i, "UPDATE") || text.isWord(i, "DELETE")) {
             Outline outline;
             parseStatement(text, routines, outline, i, j);
-            typeStatement(text, outline, columns, binds);
+            typeStatement(text, outline, columns, binds, tables);
             PassContext context{text, outline, edits, routines};
             runPasses(context);
             out.statements.push_back(edits.render(first.begin, toks[size_t(j - 1)].end));

@@ -40,8 +40,10 @@ public:
                 query(*st.query);
             break;
         case Statement::Kind::Insert:
-            for (const std::string& c : st.insertColumns)
-                st.insertTypes.push_back(declared({st.target->schema, st.target->table, c}));
+            for (const std::string& c : st.insertColumns) {
+                st.insertDeclared.push_back(declaredText({st.target->schema, st.target->table, c}));
+                st.insertTypes.push_back(valueTypeOf(st.insertDeclared.back()));
+            }
             for (Expr* v : st.values)
                 expr(*v, st.targetBlock);
             if (st.query)
@@ -49,7 +51,8 @@ public:
             break;
         case Statement::Kind::Update:
             for (Assignment& a : st.assignments) {
-                a.type = declared({st.target->schema, st.target->table, a.column});
+                a.declared = declaredText({st.target->schema, st.target->table, a.column});
+                a.type = valueTypeOf(a.declared);
                 expr(*a.value, st.targetBlock);
             }
             if (st.where)
@@ -572,8 +575,18 @@ ValueType valueTypeOf(const std::string& declared)
     return ValueType::Unknown;
 }
 
-void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& columns, const ParamTypes& binds)
+void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& columns, const ParamTypes& binds,
+                   const TableColumns& tables)
 {
+    Statement& st = outline.statement;
+    if (st.target && tables && st.kind != Statement::Kind::Select && st.kind != Statement::Kind::Ddl) {
+        DeclaredTable table = tables(st.target->schema, st.target->table);
+        st.targetSchema = table.schema;
+        if (st.kind == Statement::Kind::Insert && st.insertColumns.empty())
+            st.insertColumns = std::move(table.columns);
+    }
+    if (st.targetSchema.empty() && st.target)
+        st.targetSchema = st.target->schema;
     Typer(text, columns, binds).statement(outline);
 }
 

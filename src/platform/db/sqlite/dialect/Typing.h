@@ -1,4 +1,5 @@
 #pragma once
+#include "../OracleRewriter.h"
 #include "Outline.h"
 #include "Text.h"
 #include <functional>
@@ -9,6 +10,8 @@ namespace db::sqlite::dialect {
 
 // The declared type of a table column ("DATE", "NUMBER(10)"), empty when there is no such column.
 using ColumnTypes = std::function<std::string(const ColumnRef&)>;
+// A table's schema and columns, for the target of an INSERT, UPDATE or DELETE.
+using TableColumns = TableDeclaration;
 // Parameter types by lower-case name; a parameter not named has no known type.
 using ParamTypes = std::map<std::string, ValueType>;
 
@@ -18,7 +21,9 @@ ValueType valueTypeOf(const std::string& declared);
 // expression its type, from declared column types, literals, binds and functions, as Oracle
 // types them. Throws DbError where Oracle rejects the statement for its types or names
 // (ORA-00932, ORA-00975, ORA-00904 for a quoted name whose case does not match).
-void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& columns, const ParamTypes& binds);
+// An INSERT without a column list gets the table's columns from `tables`.
+void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& columns, const ParamTypes& binds,
+                   const TableColumns& tables = {});
 
 // The same for the arguments of a procedure call, which name no table.
 void typeExpressions(const SqlText& text, Outline& outline, const std::vector<Expr*>& exprs, const ColumnTypes& columns,

@@ -1,8 +1,6 @@
-#include "../../../DbError.h"
 #include "Conversion.h"
+#include "../TypeShape.h"
 #include "Passes.h"
-#include <QString>
-#include <cstdlib>
 
 // SQLite's CAST reads '05/02/2024' AS DATE as the number 5; Oracle's converts by the session's
 // formats. Each CAST becomes the conversion Oracle makes. A number cast to a type with a scale
@@ -15,47 +13,10 @@ namespace {
 // (NUMBER, NUMBER(*), FLOAT).
 std::string numberShape(const SqlText& t, const Expr& x)
 {
-    const std::string& type = x.castType;
-    if (type == "INTEGER" || type == "INT" || type == "SMALLINT")
-        return "38, 0";
-    if (type != "NUMBER" && type != "DECIMAL" && type != "NUMERIC")
+    const TypeShape shape = typeShape(t.text(x.castTypeB, x.castTypeE));
+    if (shape.kind != TypeShape::Kind::Number || !shape.limited)
         return {};
-    const bool fixed = type != "NUMBER";   // DECIMAL and NUMERIC default to scale 0
-    int k = x.castTypeB + 1;
-    if (k >= x.castTypeE || !t.isSymbol(k, "("))
-        return fixed ? "38, 0" : std::string();
-    // A signed whole number at `k`, stepped past.
-    const auto whole = [&](long& out) {
-        const bool negative = t.isSymbol(k, "-");
-        if (negative)
-            ++k;
-        const std::string digits = k < x.castTypeE ? std::string(t.text(k)) : std::string();
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-            throw DbError(QStringLiteral("ORA-00902: invalid datatype"));
-        out = digits.size() > 6 ? 999999 : std::strtol(digits.c_str(), nullptr, 10);
-        out = negative ? -out : out;
-        ++k;
-    };
-    ++k;
-    long precision = 38;
-    const bool anyPrecision = t.isSymbol(k, "*");
-    if (anyPrecision)
-        ++k;
-    else
-        whole(precision);
-    long scale = 0;
-    const bool scaleGiven = t.isSymbol(k, ",");
-    if (scaleGiven) {
-        ++k;
-        whole(scale);
-    }
-    if (precision < 1 || precision > 38)
-        throw DbError(QStringLiteral("ORA-01727: numeric precision specifier is out of range (1 to 38)"));
-    if (scale < -84 || scale > 127)
-        throw DbError(QStringLiteral("ORA-01728: numeric scale specifier is out of range (-84 to 127)"));
-    if (anyPrecision && !scaleGiven)
-        return {};
-    return std::to_string(precision) + ", " + std::to_string(scale);
+    return std::to_string(shape.precision) + ", " + std::to_string(shape.scale);
 }
 
 } // namespace

@@ -1,7 +1,33 @@
+#include "../OracleErrors.h"
 #include "Passes.h"
 
-// Oracle's DELETE may leave out FROM; SQLite wants AS before the alias of UPDATE and DELETE.
+// Oracle's DELETE may leave out FROM; SQLite wants AS before the alias of UPDATE and DELETE, and
+// the columns UPDATE sets without the table's name or alias that Oracle lets them carry.
 namespace db::sqlite::dialect {
+
+namespace {
+
+// SET t.c = ...: t must name the target, by its alias, or by its (schema and) name without one.
+void unqualifiedColumns(PassContext& c, const Statement& st)
+{
+    for (const Assignment& a : st.assignments) {
+        if (a.qualifier.empty())
+            continue;
+        const Source& t = *st.target;
+        const bool byAlias = a.qualifier.size() == 1 && a.qualifier.front() == t.alias;
+        const bool byName = st.aliasTok < 0 && a.qualifier.size() == 2 && a.qualifier.back() == t.table
+            && a.qualifier.front() == t.schema;
+        if (!byAlias && !byName) {
+            std::string dotted;
+            for (const std::string& part : a.qualifier)
+                dotted += part + '.';
+            invalidIdentifier(dotted + a.column);
+        }
+        c.replaceTokens(a.firstTok, a.columnTok, "");
+    }
+}
+
+} // namespace
 
 void dmlForms(PassContext& c)
 {
@@ -10,6 +36,8 @@ void dmlForms(PassContext& c)
         c.replaceTokens(st.verbTok, st.verbTok + 1, "DELETE FROM");
     if ((st.kind == Statement::Kind::Update || st.kind == Statement::Kind::Delete) && st.aliasTok >= 0)
         c.replaceTokens(st.aliasTok, st.aliasTok + 1, "AS " + std::string(c.text.text(st.aliasTok)));
+    if (st.kind == Statement::Kind::Update)
+        unqualifiedColumns(c, st);
 }
 
 } // namespace db::sqlite::dialect

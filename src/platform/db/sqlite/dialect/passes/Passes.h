@@ -24,6 +24,7 @@ void nullOrdering(PassContext& c);         // nulls sort as Oracle sorts them
 void outerJoins(PassContext& c);           // (+) as LEFT JOIN
 void scalarSubqueries(PassContext& c);     // a second row of a scalar subquery is ORA-01427
 void resultNames(PassContext& c);          // rewritten result columns keep Oracle's names
+void storedValues(PassContext& c);         // INSERT and UPDATE values fitted to their columns' declared types
 
 // All of them, in order.
 void runPasses(PassContext& c);

@@ -1,0 +1,98 @@
+#include "../TypeShape.h"
+#include "Passes.h"
+
+// A value stored by INSERT or UPDATE takes its column's declared type, which SQLite does not
+// enforce (SQL Language Reference, "Data Types"): a NUMBER(p, s) value is rounded to s places
+// and refused with ORA-01438 when more than p - s digits stand before the point; a text longer
+// than its VARCHAR2 or CHAR column is refused with ORA-12899, and a shorter one in a CHAR column
+// is blank-padded to its length.
+namespace db::sqlite::dialect {
+
+namespace {
+
+std::string oracleName(const std::string& name)
+{
+    std::string out = "\"";
+    out += upperAscii(name);
+    out += '"';
+    return out;
+}
+
+// "SCHEMA"."TABLE"."COLUMN" as Oracle names the column in ORA-12899, as an SQL literal.
+std::string columnLiteral(const Statement& st, const std::string& column)
+{
+    std::string name;
+    if (!st.targetSchema.empty())
+        name = oracleName(st.targetSchema) + '.';
+    name += oracleName(st.target->table) + '.' + oracleName(column);
+    std::string literal = "'";
+    for (char ch : name) {
+        literal += ch;
+        if (ch == '\'')
+            literal += '\'';
+    }
+    return literal + "'";
+}
+
+// What makes a value fit the column, as the text before and after it; empty when any value fits.
+std::pair<std::string, std::string> fitting(const Statement& st, const std::string& column, const std::string& declared)
+{
+    const TypeShape shape = typeShape(declared);
+    if (shape.kind == TypeShape::Kind::Number && shape.limited)
+        return {"ORA_NUMBER_CAST(", ", " + std::to_string(shape.precision) + ", " + std::to_string(shape.scale) + ")"};
+    if (shape.kind == TypeShape::Kind::Text && shape.length > 0)
+        return {"ORA_STORED_TEXT(", ", " + std::to_string(shape.length) + ", " + (shape.characters ? "1" : "0") + ", "
+                    + (shape.padded ? "1" : "0") + ", " + columnLiteral(st, column) + ")"};
+    return {};
+}
+
+// INSERT ... SELECT: the query's rows are read through a WITH query whose column list names
+// them by position, so that each can be fitted whatever the query's items are (stars, set
+// operators, ORDER BY).
+void insertedRows(PassContext& c, const Statement& st)
+{
+    const size_t n = st.insertColumns.size();
+    std::vector<std::pair<std::string, std::string>> fits;
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        fits.push_back(fitting(st, st.insertColumns[i], st.insertDeclared[i]));
+        any = any || !fits.back().first.empty();
+    }
+    if (!any)
+        return;
+    std::string names;
+    std::string items;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string name = "ora_c" + std::to_string(i + 1);
+        names += (i ? ", " : "") + name;
+        items += (i ? ", " : "") + fits[i].first + name + fits[i].second;
+    }
+    const Query& q = *st.query;
+    c.wrap(q.b, q.e, "WITH ora_rows(" + names + ") AS (", ") SELECT " + items + " FROM ora_rows");
+}
+
+} // namespace
+
+void storedValues(PassContext& c)
+{
+    const Statement& st = c.outline.statement;
+    if (st.kind == Statement::Kind::Insert && st.insertDeclared.size() == st.insertColumns.size()) {
+        if (st.query) {
+            insertedRows(c, st);
+        } else if (st.values.size() == st.insertColumns.size()) {
+            for (size_t i = 0; i < st.values.size(); ++i) {
+                const auto [before, after] = fitting(st, st.insertColumns[i], st.insertDeclared[i]);
+                if (!before.empty())
+                    c.wrap(st.values[i]->b, st.values[i]->e, before, after);
+            }
+        }
+    }
+    if (st.kind == Statement::Kind::Update)
+        for (const Assignment& a : st.assignments) {
+            const auto [before, after] = fitting(st, a.column, a.declared);
+            if (!before.empty())
+                c.wrap(a.value->b, a.value->e, before, after);
+        }
+}
+
+} // namespace db::sqlite::dialect
