@@ -118,4 +118,25 @@ TEST_F(DeclaredTypesTest, InsertedQueriesAreFittedRowByRowAndRefusedWhole)
     EXPECT_EQ(show(rows(QStringLiteral("select count(*) from zepra.lote where id > 10 and id < 20"))), QStringLiteral("0"));
 }
 
+// A DATE column holds a date within the years Oracle holds; a bound text of no declared type is
+// read by the session's date format (DD-MON-RR until the session sets another).
+TEST_F(DeclaredTypesTest, DateColumnsHoldDatesOnly)
+{
+    const auto bind = [](const char* text) {
+        return std::vector<db::BindValue>{{QStringLiteral("d"), db::ParamType::Unknown, QString::fromUtf8(text)}};
+    };
+    exec(QStringLiteral("insert into zepra.lote (id, coleta) values (1, :d)"), bind("05-FEB-24"));
+    EXPECT_TRUE(errorOf([&] { exec(QStringLiteral("insert into zepra.lote (id, coleta) values (2, :d)"), bind("31-FEB-24")); })
+                    .startsWith(QLatin1String("ORA-01839")));
+    EXPECT_TRUE(errorOf([&] { exec(QStringLiteral("insert into zepra.lote (id, coleta) values (3, :d)"), bind("lote 7")); })
+                    .startsWith(QLatin1String("ORA-018")));
+    expectOracle(std::vector<OracleCase>{
+        {"insert into zepra.lote (id, coleta) values (4, to_date('31/12/9999 23:59:59', 'DD/MM/YYYY HH24:MI:SS'))", ""},
+        {"update zepra.lote set coleta = coleta + 1 where id = 4", "ORA-01841"},
+        {"insert into zepra.lote (id, coleta) select 6, coleta + 1 from zepra.lote where id = 4", "ORA-01841"},
+        {"insert into zepra.lote (id, coleta) values (5, 5)", "ORA-00932"},
+        {"select id, coleta from zepra.lote order by id", "1|2024-02-05 00:00:00;4|9999-12-31 23:59:59"},
+    });
+}
+
 } // namespace

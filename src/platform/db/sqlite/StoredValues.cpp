@@ -1,7 +1,9 @@
 // What a column's declared type does to a value stored in it, where SQLite's own column types
-// do nothing: ORA_STORED_TEXT(value, length, characters, padded, 'column') for VARCHAR2 and CHAR.
+// do nothing: ORA_STORED_TEXT(value, length, characters, padded, 'column') for VARCHAR2 and CHAR,
+// ORA_STORED_DATE(value) for DATE.
 // Numbers are fitted to NUMBER(p, s) by ORA_NUMBER_CAST.
 #include "FunctionSupport.h"
+#include "OracleDate.h"
 #include <QByteArray>
 
 namespace db::sqlite {
@@ -42,11 +44,30 @@ void storedText(sqlite3_context* ctx, int, Args argv)
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// A date: a day count within the years Oracle holds (ORA-01841 beyond them), or a text read by
+// the session's date format, as a bound text of no declared type arrives.
+void storedDate(sqlite3_context* ctx, int, Args argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (isNull(argv[0]) || type == SQLITE_BLOB) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QDateTime date = dateOf(argv[0], session(ctx));
+    if (!date.isValid())
+        throw DbError(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
+    if (type == SQLITE_TEXT)
+        resultDate(ctx, date);
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
 } // namespace
 
 void registerStoredValueFunctions(sqlite3* db, ServerSession* s)
 {
     addFunction(db, "ORA_STORED_TEXT", 5, SQLITE_DETERMINISTIC, s, guarded<storedText>);
+    addFunction(db, "ORA_STORED_DATE", 1, SQLITE_DETERMINISTIC, s, guarded<storedDate>);
 }
 
 } // namespace db::sqlite

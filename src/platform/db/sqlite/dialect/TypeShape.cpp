@@ -129,6 +129,8 @@ TypeShape typeShape(std::string_view type)
         textShape(p, 1, false, true, shape);
     } else if (name == "NCHAR") {
         textShape(p, 1, true, true, shape);
+    } else if (name == "DATE") {
+        shape.kind = TypeShape::Kind::Date;
     } else if (name == "CLOB" || name == "NCLOB" || name == "TEXT" || (name == "LONG" && p.size() == 1)) {
         shape.kind = TypeShape::Kind::Text;
     }

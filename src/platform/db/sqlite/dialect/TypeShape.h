@@ -1,11 +1,12 @@
 #pragma once
 #include <string_view>
 
-// What a declared or cast type allows a value to be: how long a text, how many digits a number.
+// What a declared or cast type allows a value to be: how long a text, how many digits a number,
+// which days a date.
 namespace db::sqlite::dialect {
 
 struct TypeShape {
-    enum class Kind { Other, Text, Number };
+    enum class Kind { Other, Text, Number, Date };
     Kind kind = Kind::Other;
 
     // Text: the most a value may hold, counted in bytes of UTF-8 or in characters; CHAR pads

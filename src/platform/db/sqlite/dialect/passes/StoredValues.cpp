@@ -5,7 +5,8 @@
 // enforce (SQL Language Reference, "Data Types"): a NUMBER(p, s) value is rounded to s places
 // and refused with ORA-01438 when more than p - s digits stand before the point; a text longer
 // than its VARCHAR2 or CHAR column is refused with ORA-12899, and a shorter one in a CHAR column
-// is blank-padded to its length.
+// is blank-padded to its length; a DATE column holds a date of the years Oracle holds, a text
+// read by the session's date format.
 namespace db::sqlite::dialect {
 
 namespace {
@@ -35,11 +36,19 @@ std::string columnLiteral(const Statement& st, const std::string& column)
 }
 
 // What makes a value fit the column, as the text before and after it; empty when any value fits.
-std::pair<std::string, std::string> fitting(const Statement& st, const std::string& column, const std::string& declared)
+// `value` is null for a column of a query's rows, whose type is not known here.
+std::pair<std::string, std::string> fitting(const Statement& st, const std::string& column, const std::string& declared,
+                                            const Expr* value)
 {
     const TypeShape shape = typeShape(declared);
+    // A text is read by TO_DATE, which gives only dates of Oracle's years; date arithmetic may
+    // leave them.
+    if (shape.kind == TypeShape::Kind::Date && value && value->type == ValueType::Text)
+        return {};
     if (shape.kind == TypeShape::Kind::Number && shape.limited)
         return {"ORA_NUMBER_CAST(", ", " + std::to_string(shape.precision) + ", " + std::to_string(shape.scale) + ")"};
+    if (shape.kind == TypeShape::Kind::Date)
+        return {"ORA_STORED_DATE(", ")"};
     if (shape.kind == TypeShape::Kind::Text && shape.length > 0)
         return {"ORA_STORED_TEXT(", ", " + std::to_string(shape.length) + ", " + (shape.characters ? "1" : "0") + ", "
                     + (shape.padded ? "1" : "0") + ", " + columnLiteral(st, column) + ")"};
@@ -55,7 +64,7 @@ void insertedRows(PassContext& c, const Statement& st)
     std::vector<std::pair<std::string, std::string>> fits;
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        fits.push_back(fitting(st, st.insertColumns[i], st.insertDeclared[i]));
+        fits.push_back(fitting(st, st.insertColumns[i], st.insertDeclared[i], nullptr));
         any = any || !fits.back().first.empty();
     }
     if (!any)
@@ -81,7 +90,7 @@ void storedValues(PassContext& c)
             insertedRows(c, st);
         } else if (st.values.size() == st.insertColumns.size()) {
             for (size_t i = 0; i < st.values.size(); ++i) {
-                const auto [before, after] = fitting(st, st.insertColumns[i], st.insertDeclared[i]);
+                const auto [before, after] = fitting(st, st.insertColumns[i], st.insertDeclared[i], st.values[i]);
                 if (!before.empty())
                     c.wrap(st.values[i]->b, st.values[i]->e, before, after);
             }
@@ -89,7 +98,7 @@ void storedValues(PassContext& c)
     }
     if (st.kind == Statement::Kind::Update)
         for (const Assignment& a : st.assignments) {
-            const auto [before, after] = fitting(st, a.column, a.declared);
+            const auto [before, after] = fitting(st, a.column, a.declared, a.value);
             if (!before.empty())
                 c.wrap(a.value->b, a.value->e, before, after);
         }
