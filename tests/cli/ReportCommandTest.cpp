@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Outcome {
 Outcome zepraReport(const QStringList& arguments)
 {
     QProcess p;
-    p.start(QStringLiteral(ZEPRA_REPORT_PATH), arguments);
+    p.start(testsupport::builtFile(QStringLiteral(ZEPRA_REPORT_FILE)), arguments);
     Outcome run;
     if (!p.waitForFinished(120000))
         return run;

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ Outcome runHost(const QStringList& arguments, const QString& prefix = {},
 {
     QProcess p;
     p.start(QStringLiteral("bash"), QStringList{QStringLiteral("-c"), prefix + QStringLiteral(" exec \"$0\" \"$@\""),
-                                                QStringLiteral(ZEPRA_HOST_PATH)}
+                                                testsupport::builtFile(QStringLiteral(ZEPRA_HOST_FILE))}
                                         + arguments);
     Outcome run;
     if (!p.waitForStarted(10000))

@@ -27,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(EndToEndTest, SupervisorPreviewsAndPrintsTheSamplesOfALine)
     const Busiest busiest = busiestLine(QStringLiteral("Host_Database"));
     ASSERT_GT(busiest.line, 0) << "the demo database has no samples";
 
-    host::ModuleLibrary module{QStringLiteral(R212_MODULE_PATH)};
+    host::ModuleLibrary module{testsupport::builtFile(QStringLiteral(R212_MODULE_FILE))};
     host->writeSessionRows();
     module.DBSync(host->handle());
     module.Ex_F_RControleAmostra(false);

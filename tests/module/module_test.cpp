@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
         model.clock = nullptr;
     }
 
-    void load() { module = std::make_unique<host::ModuleLibrary>(QStringLiteral(R212_MODULE_PATH)); }
+    void load() { module = std::make_unique<host::ModuleLibrary>(testsupport::builtFile(QStringLiteral(R212_MODULE_FILE))); }
 
     void sync(const QStringList& rows)
     {
@@ -122,7 +123,7 @@ protected:
 TEST(ModuleExportsTest, OnlyTheThreeEntryPointsAreExported)
 {
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(R212_MODULE_PATH)});
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), testsupport::builtFile(QStringLiteral(R212_MODULE_FILE))});
     ASSERT_TRUE(nm.waitForFinished(30000));
     std::set<QString> names;
     for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))

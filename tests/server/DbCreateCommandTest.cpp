@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/TestPaths.h"
 
 using server_test::demoSettings;
 
@@ -86,7 +87,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     QString out, err;
-    const QString settings = QStringLiteral(ZEPRA_DEMO_SETTINGS);
+    const QString settings = testsupport::sourceFile(QStringLiteral("config/demo.ini"));
 };
 
 TEST_F(DbCreateRun, CreatesThenRefusesThenReplacesWithForce)

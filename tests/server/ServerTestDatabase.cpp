@@ -7,13 +7,14 @@
 #include "server/Schema.h"
 #include "server/SuiteServer.h"
 #include <stdexcept>
+#include "support/TestPaths.h"
 
 namespace server_test {
 
 const config::DeploymentSettings& demoSettings()
 {
     static const config::DeploymentSettings settings = [] {
-        auto s = config::DeploymentSettings::load(QStringLiteral(ZEPRA_DEMO_SETTINGS),
+        auto s = config::DeploymentSettings::load(testsupport::sourceFile(QStringLiteral("config/demo.ini")),
                                                   [](const char*) { return QString(); });
         if (!s.missingCredentials().isEmpty() || s.restrictedUserName.isEmpty() || s.restrictedPassword.isEmpty())
             throw std::runtime_error("config/demo.ini lacks the demo credentials");
