@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PrinterDevice.h"
 #include "platform/report/ReportError.h"
 #include "platform/xlsx/StreamWorkbook.h"
 #include "printing/SpreadsheetExport.h"
@@ -191,6 +192,11 @@ void checkFilters(const r212::ReportParameters& v)
 
 void run(const Options& o, QTextStream& err, bool progress)
 {
+    // A printer that is not there stops the run before anything is made: the pages must not
+    // go to another printer.
+    if (o.print && !report::printerExists(o.printer))
+        throw Stop{BadOption, o.printer.isEmpty() ? QStringLiteral("Nenhuma impressora padrão definida nesta estação.")
+                                                  : report::printerNotFound(o.printer)};
     if (!o.pdf.isEmpty())
         checkWritable(QStringLiteral("pdf"), o.pdf);
     if (!o.xlsx.isEmpty())
@@ -290,8 +296,8 @@ QString reportCommandHelp()
         "  --db PASTA             pasta do banco de dados embutido\n"
         "  --company N            empresa da sessão (padrão: 1)\n"
         "\n"
-        "Saída: 0 feito; 2 opção inválida ou configuração ausente; 3 valor de filtro não cadastrado;\n"
-        "4 erro do banco de dados; 5 arquivo que não pode ser gravado; 1 outra falha.\n");
+        "Saída: 0 feito; 2 opção inválida, impressora inexistente ou configuração ausente;\n"
+        "3 valor de filtro não cadastrado; 4 erro do banco de dados; 5 arquivo que não pode ser gravado; 1 outra falha.\n");
 }
 
 int runReportCommand(const QStringList& arguments, QTextStream& err, bool progressToTerminal)

@@ -84,7 +84,8 @@ TF_Erro::TF_Erro(QWidget* parent) : ui::Form(parent)
     connect(Copiarinformaestcnicas1, &QAction::triggered, this, ui::guard([this] { Copiarinformaestcnicas1Click(); }));
     Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // The menu names the first shortcut: "Enter", as designed; Return is the same key to the user.
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Fechar1);   // Enter closes the dialog wherever the focus is
     connect(Fechar1, &QAction::triggered, this, ui::guard([this] { SpeedButton1Click(); }));

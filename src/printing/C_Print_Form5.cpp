@@ -8,6 +8,7 @@
 #include "session/U_Datamodule_Library.h"
 #include <QApplication>
 #include <QFrame>
+#include <QPointer>
 #include <QPrinter>
 #include <QShowEvent>
 #include <QToolBar>
@@ -118,6 +119,7 @@ void TF_Print_Form5::B_ConfiguraClick(QObject*)
 
 void TF_Print_Form5::runGuarded(const ClickHandler& handler, QObject* sender)
 {
+    controlBeforeRun_ = activeControl();
     // Leaving the field first makes its exit check run before the report is built.
     clearActiveControl();
     if (BotaoClicado)
@@ -129,6 +131,18 @@ void TF_Print_Form5::runGuarded(const ClickHandler& handler, QObject* sender)
     } reset{BotaoClicado};
     if (handler)
         handler(sender);
+}
+
+void TF_Print_Form5::giveFocusBack()
+{
+    QWidget* control = controlBeforeRun_;
+    // Only when the focus was left with the window itself: a field whose check refused its
+    // value keeps it.
+    if (!control || !control->isVisible() || !control->isEnabled())
+        return;
+    if (QWidget* now = focusWidget(); now && now != this)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Print_Form5::ExecutaVisualiza(QObject* sender) { runGuarded(EventoVisualizaFilho, sender); }
@@ -144,7 +158,9 @@ void TF_Print_Form5::Preview(QObject*, report::Report& report)
             F_Preview = nullptr;
             if (p)
                 p->release();
+            form->giveFocusBack();
         }
-    } release;
+        TF_Print_Form5* form;
+    } release{this};
     F_Preview->Execute(report);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include "SpreadsheetExport.h"
 #include "platform/ui/Form.h"
 #include <functional>
@@ -77,10 +78,16 @@ protected:
 
     void showEvent(QShowEvent* event) override;
 
+    // After the preview closes: the control that had the focus before the report's button has
+    // it again, so that what the user types next goes where it went before.
+    void giveFocusBack();
+
 private:
     void FormCreate();
     void ExecutaVisualiza(QObject* sender);
     void ExecutaImprime(QObject* sender);
     void runGuarded(const ClickHandler& handler, QObject* sender);
+
+    QPointer<QWidget> controlBeforeRun_;   // what had the focus when the report's button was clicked
     void registerTranslations();
 };

@@ -63,6 +63,7 @@ void PreviewFindBar::close()
     viewer_.clearFind();
     L_Resultado->clear();
     hide();
+    emit closed();
 }
 
 void PreviewFindBar::findNext() { search(true); }
@@ -90,10 +91,21 @@ void PreviewFindBar::finished(bool found)
 
 bool PreviewFindBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edtLocalizar && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched != edtLocalizar)
+        return QFrame::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Esc here closes the bar, not the window: the window's Esc shortcut is told to wait.
+    if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             ui::guarded([&] { search(!(key->modifiers() & Qt::ShiftModifier)); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            ui::guarded([&] { close(); });
             return true;
         }
     }

@@ -10,7 +10,8 @@ namespace printing {
 
 // The preview's find bar: a text box, find next and previous, and a plain answer when the text
 // is not in the report. Enter finds the next match, Shift+Enter the previous one; the viewer
-// turns to the page and highlights the match, also on pages still being made.
+// turns to the page and highlights the match, also on pages still being made. Esc in the text
+// box closes the bar (and only the bar).
 class PreviewFindBar : public QFrame {
     Q_OBJECT
 public:
@@ -28,6 +29,10 @@ public:
     QToolButton* B_Proxima;
     QLabel* L_Resultado;
     QToolButton* B_Fechar;
+
+signals:
+    // The bar was closed; the window decides where the focus goes.
+    void closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

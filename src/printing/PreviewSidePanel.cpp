@@ -12,7 +12,19 @@
 namespace printing {
 namespace {
 constexpr int kPageRole = Qt::UserRole + 1;
+constexpr int kTopRole = Qt::UserRole + 2;   // where on its page the node starts, in millimetres
+
+// The node and the nodes under it, in report order.
+QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const report::OutlineNode& node)
+{
+    auto* item = new QTreeWidgetItem(parent, {node.text});
+    item->setData(0, kPageRole, node.page);
+    item->setData(0, kTopRole, node.y);
+    for (const report::OutlineNode& child : node.children)
+        addNode(item, child);
+    return item;
 }
+} // namespace
 
 PreviewSidePanel::PreviewSidePanel(report::Viewer& viewer, QWidget* parent) : QFrame(parent), viewer_(viewer)
 {
@@ -41,7 +53,9 @@ PreviewSidePanel::PreviewSidePanel(report::Viewer& viewer, QWidget* parent) : QF
 
     connect(&viewer_, &report::Viewer::pagesMade, this, [this](int count) { pagesMade(count); });
     connect(TreeLotes, &QTreeWidget::itemClicked, this,
-            ui::guard([this](QTreeWidgetItem* item) { chosen(item->data(0, kPageRole).toInt()); }));
+            ui::guard([this](QTreeWidgetItem* item) {
+                chosen(item->data(0, kPageRole).toInt(), item->data(0, kTopRole).toDouble());
+            }));
     connect(ListaPaginas, &QListWidget::itemClicked, this,
             ui::guard([this](QListWidgetItem* item) { chosen(item->data(kPageRole).toInt()); }));
     connect(ListaPaginas->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { drawVisibleThumbnails(); });
@@ -61,19 +75,7 @@ void PreviewSidePanel::pagesMade(int count)
         // The page just made is still in memory; reading it costs nothing.
         const report::PagePtr page = viewer_.page(listed_ + 1);
         for (const report::OutlineNode& node : report::buildOutline({page})) {
-            auto* pageItem = new QTreeWidgetItem(TreeLotes, {node.text});
-            pageItem->setData(0, kPageRole, node.page);
-            std::vector<std::pair<QTreeWidgetItem*, const report::OutlineNode*>> todo;
-            for (const auto& child : node.children)
-                todo.emplace_back(pageItem, &child);
-            while (!todo.empty()) {
-                auto [parent, n] = todo.back();
-                todo.pop_back();
-                auto* item = new QTreeWidgetItem(parent, {n->text});
-                item->setData(0, kPageRole, n->page);
-                for (const auto& child : n->children)
-                    todo.emplace_back(item, &child);
-            }
+            QTreeWidgetItem* pageItem = addNode(TreeLotes->invisibleRootItem(), node);
             pageItem->setExpanded(true);
         }
         auto* thumb = new QListWidgetItem(QString::number(listed_ + 1), ListaPaginas);
@@ -116,10 +118,10 @@ void PreviewSidePanel::drawVisibleThumbnails()
     }
 }
 
-void PreviewSidePanel::chosen(int page)
+void PreviewSidePanel::chosen(int page, double topMm)
 {
     if (page > 0)
-        viewer_.gotoPage(page);
+        viewer_.showPlace(page, topMm);
 }
 
 } // namespace printing

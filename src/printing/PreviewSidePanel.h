@@ -12,8 +12,8 @@ namespace report { class Viewer; }
 namespace printing {
 
 // The preview's side panel: the report's outline (a node per page, under it its lots) and the
-// page thumbnails, filled as the pages are made. A click turns the viewer to the lot's or the
-// page's page. Thumbnails are drawn only when they come into view, and only the latest few
+// page thumbnails, filled as the pages are made, in report order. A click turns the viewer to
+// the page and brings the lot's header into view, as the PDF's bookmark does. Thumbnails are drawn only when they come into view, and only the latest few
 // are kept.
 class PreviewSidePanel : public QFrame {
     Q_OBJECT
@@ -32,7 +32,8 @@ protected:
 private:
     void pagesMade(int count);
     void drawVisibleThumbnails();
-    void chosen(int page);
+    // Turns to the page with `topMm` (from the paper's top) at the top of the window.
+    void chosen(int page, double topMm = 0.0);
 
     report::Viewer& viewer_;
     int listed_ = 0;   // pages in the tree and the list

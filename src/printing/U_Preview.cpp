@@ -297,6 +297,8 @@ void TF_Preview::connectHandlers()
     connect(B_Imprime, &QToolButton::clicked, this, ui::guard([this] { B_ImprimeClick(); }));
     connect(B_Sair, &QToolButton::clicked, this, ui::guard([this] { B_SairClick(); }));
     connect(B_Indice, &QToolButton::clicked, this, ui::guard([this] { B_IndiceClick(); }));
+    // Back to the page box, where the keys move through the report.
+    connect(FindBar, &printing::PreviewFindBar::closed, this, [this] { NumEdit1->setFocus(Qt::OtherFocusReason); });
 }
 
 void TF_Preview::Execute(report::Report& Report)

@@ -10,23 +10,17 @@ QString padded(qint64 n, int width)
 {
     return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
 }
-
-QString padded(const QString& text, int width)
-{
-    return text.size() >= width ? text : QString(width - text.size(), QLatin1Char('0')) + text;
-}
 } // namespace
 
 QString formatLotNumber(const QDate& d, const QString& code, qint64 sequence, int format)
 {
     switch (format) {
     case 2:
-        return code + QLatin1Char('/') + d.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('/') + padded(sequence, 3);
+        return d.toString(QStringLiteral("ddMMyy")) + QLatin1Char('/') + padded(sequence, 3);
     case 3:
-        return d.toString(QStringLiteral("yy")) + padded(d.dayOfYear(), 3) + padded(code, 6) + padded(sequence, 5);
+        return d.toString(QStringLiteral("yy")) + padded(d.dayOfYear(), 3) + QLatin1Char('-') + padded(sequence, 4);
     case 4:
-        return QStringLiteral("LOTE %1 FAB %2 SEQ %3 BRASIL")
-            .arg(code, d.toString(QStringLiteral("dd/MM/yyyy")), padded(sequence, 4));
+        return code + QLatin1Char('/') + d.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('/') + padded(sequence, 4);
     default:
         return QLatin1Char('L') + d.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-') + padded(sequence, 4);
     }

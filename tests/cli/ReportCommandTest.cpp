@@ -11,11 +11,14 @@
 #include "support/WorkbookCells.h"
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "support/TestPaths.h"
+#include <map>
+#include <string>
 
 namespace {
 
@@ -25,9 +28,10 @@ struct Outcome {
     QString err;
 };
 
-Outcome zepraReport(const QStringList& arguments)
+Outcome zepraReport(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(testsupport::builtFile(QStringLiteral(ZEPRA_REPORT_FILE)), arguments);
     Outcome run;
     if (!p.waitForFinished(120000))
@@ -80,6 +84,23 @@ protected:
 
     QString file(const QString& name) const { return QDir(out.path()).filePath(name); }
 
+    // The text of the window's PDF over the same filters, numbers and dates in `locale`.
+    QString windowsPdfText(const QString& name, const QLocale& locale)
+    {
+        const QLocale before;
+        QLocale::setDefault(locale);
+        r212::R212Report window;
+        window.beforePrint = [](r212::R212Report& r) { r.setLogo(LogotipoEmpresa()); };
+        r212::ReportParameters values;
+        values.dataInicial = from;
+        values.dataFinal = to;
+        values.idLinhaProducao = line;
+        const QString pdf = file(name);
+        window.run(values, {QStringLiteral("PDFFile"), nullptr, pdf, false});
+        QLocale::setDefault(before);
+        return testsupport::pdfText(pdf);
+    }
+
     const testsupport::SuiteDatabase* suite = nullptr;
     QTemporaryDir out;
     std::unique_ptr<host::HostSession> host;
@@ -95,19 +116,14 @@ TEST_F(ReportCommandTest, ThePdfCarriesTheSameLabelsAndTotalsAsTheWindowsReport)
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
 
-    // The window's way: the same values bound to the same report, sent to the PDF device.
-    r212::R212Report window;
-    window.beforePrint = [](r212::R212Report& r) { r.setLogo(LogotipoEmpresa()); };
-    r212::ReportParameters values;
-    values.dataInicial = from;
-    values.dataFinal = to;
-    values.idLinhaProducao = line;
-    const QString expected = file(QStringLiteral("janela.pdf"));
-    window.run(values, {QStringLiteral("PDFFile"), nullptr, expected, false});
+    // The window's way: the same values bound to the same report, sent to the PDF device. The
+    // tests' environment names only the C locale, so the program follows the session's
+    // language, as the demo's window does.
+    const QString expected = windowsPdfText(QStringLiteral("janela.pdf"), QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     const QString printed = testsupport::pdfText(pdf);
     EXPECT_TRUE(printed.contains(QStringLiteral("TOTAL"))) << printed.left(400).toStdString();
-    EXPECT_EQ(withoutClock(printed), withoutClock(testsupport::pdfText(expected)));
+    EXPECT_EQ(withoutClock(printed), withoutClock(expected));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
 }
 
@@ -213,6 +229,8 @@ TEST_F(ReportCommandTest, EachWayOfFailingHasItsExitCodeAndMessage)
         {"no database there", filters() << QStringLiteral("--db") << file(QStringLiteral("vazio"))
                                         << QStringLiteral("--pdf") << file(QStringLiteral("a.pdf")),
          4, QStringLiteral("vazio")},
+        {"printer that does not exist", filters() << QStringLiteral("--printer") << QStringLiteral("NAO-EXISTE-LASER"),
+         2, QStringLiteral("Impressora não encontrada: \"NAO-EXISTE-LASER\".")},
         {"a folder that does not exist", filters() << QStringLiteral("--pdf") << file(QStringLiteral("nao/existe/a.pdf")),
          5, QStringLiteral("nao/existe")},
     };
@@ -224,6 +242,49 @@ TEST_F(ReportCommandTest, EachWayOfFailingHasItsExitCodeAndMessage)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFile::exists(file(QStringLiteral("a.pdf"))));
     }
+}
+
+// Started by cron, the environment names no locale and no runtime folder: numbers and dates
+// follow the session's language (pt-BR) unless the environment names a locale, and a run that
+// succeeds writes nothing, to standard error or elsewhere.
+TEST_F(ReportCommandTest, UnderCronNumbersFollowTheSessionsLanguageAndASuccessfulRunIsSilent)
+{
+    struct Case {
+        const char* name;
+        QStringList variables;
+        QLocale expected;
+    } cases[] = {
+        {"no locale named", {}, QLocale(QLocale::Portuguese, QLocale::Brazil)},
+        {"C", {QStringLiteral("LANG=C")}, QLocale(QLocale::Portuguese, QLocale::Brazil)},
+        {"POSIX over a named one", {QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("LC_ALL=POSIX")},
+         QLocale(QLocale::Portuguese, QLocale::Brazil)},
+        {"a locale named", {QStringLiteral("LANG=en_US.UTF-8")}, QLocale(QLocale::English, QLocale::UnitedStates)},
+    };
+    QProcessEnvironment cron = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_CTYPE", "LC_MESSAGES",
+                             "XDG_RUNTIME_DIR", "QT_LOGGING_RULES", "DISPLAY", "QT_QPA_PLATFORM"})
+        cron.remove(QString::fromLatin1(name));
+    int n = 0;
+    std::map<std::string, QString> texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = cron;
+        for (const QString& v : c.variables)
+            environment.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+        const QString pdf = file(QStringLiteral("noite%1.pdf").arg(++n));
+        const Outcome run = zepraReport(filters() << QStringLiteral("--pdf") << pdf, environment);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, QString());
+        EXPECT_EQ(run.out, QString());
+        const QString printed = testsupport::pdfText(pdf);
+        const QString expected = windowsPdfText(QStringLiteral("janela%1.pdf").arg(n), c.expected);
+        EXPECT_EQ(withoutClock(printed), withoutClock(expected));
+        texts[c.name] = withoutClock(printed);
+    }
+    // The two ways of writing numbers are told apart ("950,421" against "950.421") wherever
+    // there are rows (a test before may have moved this range's samples away).
+    if (texts["no locale named"].contains(QStringLiteral("TOTAL")))
+        EXPECT_NE(texts["no locale named"], texts["a locale named"]);
 }
 
 } // namespace

@@ -24,6 +24,20 @@ std::exception_ptr dbError(const QString& message)
     return std::make_exception_ptr(db::DbError(message));
 }
 
+// The menu names the close item's key as designed, "Enter"; both Enter keys close.
+TEST_F(ErrorsFixture, TheCloseItemIsNamedEnterAndBothEnterKeysClose)
+{
+    module();
+    TF_Erro dialog;
+    EXPECT_EQ(dialog.Fechar1->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Enter"));
+    for (Qt::Key key : {Qt::Key_Enter, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Enter ? "keypad Enter" : "Return");
+        ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget*) { QTest::keyClick(dialog.Memo1, key); },
+                              [&] { dialog.Translate(dbError(QStringLiteral("ORA-01722: invalid number"))); }));
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
 TEST_F(ErrorsFixture, TheUserReadsTheDatabasesWordingAndCopiesBothMessages)
 {
     module();

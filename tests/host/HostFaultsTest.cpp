@@ -225,7 +225,8 @@ TEST_F(HostFaultsTest, AFolderThatCannotBeMadeIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString inside = work.filePath(QStringLiteral("arquivo/plant"));
-    const Outcome run = runHost({QStringLiteral("--db"), inside, QStringLiteral("--scale"), QStringLiteral("10")});
+    const Outcome run = runHost({QStringLiteral("--db"), inside, QStringLiteral("--demo"), QStringLiteral("--scale"),
+                                 QStringLiteral("10")});
     expectClear(run, QStringLiteral("O banco de dados de demonstração não pôde ser criado em ") + inside);
     EXPECT_FALSE(QFileInfo::exists(inside));
 }
@@ -235,7 +236,8 @@ TEST_F(HostFaultsTest, AFolderThatCannotBeMadeIsReported)
 TEST_F(HostFaultsTest, ADiskFullWhileTheDemoDatabaseIsMadeLeavesNothingAndTheNextStartMakesIt)
 {
     const QString fresh = work.filePath(QStringLiteral("nova"));
-    const QStringList args{QStringLiteral("--db"), fresh, QStringLiteral("--scale"), QStringLiteral("300")};
+    const QStringList args{QStringLiteral("--db"), fresh, QStringLiteral("--demo"), QStringLiteral("--scale"),
+                           QStringLiteral("300")};
     const Outcome full = runHost(args, QStringLiteral("trap '' XFSZ; ulimit -f 48;"));
     expectClear(full, QStringLiteral("O banco de dados de demonstração não pôde ser criado em ") + fresh);
     EXPECT_TRUE(full.err.contains(QStringLiteral("ORA-011"))) << full.err.toStdString();   // an IO error writing
@@ -248,4 +250,53 @@ TEST_F(HostFaultsTest, ADiskFullWhileTheDemoDatabaseIsMadeLeavesNothingAndTheNex
     EXPECT_TRUE(server::hasSchemaFiles(fresh));
     for (const QString& schema : server::suiteSchemas())
         EXPECT_TRUE(QFileInfo::exists(QDir(fresh).filePath(schema + QStringLiteral(".db")))) << schema.toStdString();
+}
+
+// A folder without a database, mistyped or empty: without --demo nothing is invented there.
+// The message names the folder and the ORA code, in the session's language, and the folder
+// is left as it was (a missing one is not made).
+TEST_F(HostFaultsTest, AFolderWithoutADatabaseIsReportedAndNothingIsMadeThere)
+{
+    const QString empty = work.filePath(QStringLiteral("vazia"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const QString mistyped = work.filePath(QStringLiteral("plnat"));
+    struct Case {
+        const char* language;
+        QString folder;
+        QString expected;
+    } cases[] = {
+        {"1", empty, QStringLiteral("Não há banco de dados na pasta \"%1\"").arg(empty)},
+        {"1", mistyped, QStringLiteral("Não há banco de dados na pasta \"%1\"").arg(mistyped)},
+        {"2", mistyped, QStringLiteral("No hay base de datos en la carpeta \"%1\"").arg(mistyped)},
+        {"3", mistyped, QStringLiteral("There is no database in the folder \"%1\"").arg(mistyped)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        const Outcome run = runHost({QStringLiteral("--db"), c.folder, QStringLiteral("--language"),
+                                     QString::fromLatin1(c.language)});
+        expectClear(run, c.expected);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("(ORA-12154)"))) << run.err.toStdString();
+        // The technical text stays for support.
+        EXPECT_TRUE(run.err.contains(QStringLiteral("zepra-host: ORA-12154: TNS:could not resolve"))) << run.err.toStdString();
+        EXPECT_TRUE(contents(empty).empty());
+        EXPECT_FALSE(QFileInfo::exists(mistyped));
+    }
+}
+
+// The log-in refused: the session's language, with the ORA code; the technical text after it.
+TEST_F(HostFaultsTest, ALogInRefusedIsToldInTheSessionsLanguage)
+{
+    const Outcome run = runHost({QStringLiteral("--db"), folder, QStringLiteral("--language"), QStringLiteral("2")},
+                                QStringLiteral("export ZEPRA_PASSWORD=errada-de-proposito;"));
+    expectClear(run, QStringLiteral("Usuario o contraseña no válidos: la base de datos rechazó el acceso. (ORA-01017)"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("zepra-host: ORA-01017: invalid username/password"))) << run.err.toStdString();
+}
+
+// The help needs no screen.
+TEST_F(HostFaultsTest, HelpIsPrintedWithoutADisplay)
+{
+    const Outcome run = runHost({QStringLiteral("--help")}, QStringLiteral("unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM;"));
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("--demo"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("--db"))) << run.out.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "PrintingTestSupport.h"
 #include "support/Shots.h"
 #include "forms/NumEdit.h"
+#include "platform/report/Outline.h"
 #include "platform/report/viewer/Viewer.h"
 #include "printing/PreviewFindBar.h"
 #include "printing/PreviewSidePanel.h"
@@ -114,6 +115,81 @@ TEST_F(PreviewFindTest, SidePanelListsLotsAndPagesAndTurnsToTheOneClicked)
 
         QTest::mouseClick(preview->B_Indice, Qt::LeftButton);
         EXPECT_FALSE(preview->PanelIndice->isVisible());
+    });
+}
+
+// Esc in the find bar closes the bar, forgets the search and gives the page box the focus; a
+// second Esc closes the window, as before.
+TEST_F(PreviewFindTest, EscInTheFindBarClosesOnlyTheBarAndASecondEscTheWindow)
+{
+    bool openAfterFirstEsc = false, barAfterFirstEsc = true, pageBoxFocused = false;
+    int matchAfterFirstEsc = -1;
+    bool openAfterSecondEsc = true;
+    runPreview(*preview, sample.report(), [&] {
+        ASSERT_TRUE(waitUntil([&] { return viewer().complete(); }));
+        QTest::keyClick(preview->NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(findBox().hasFocus());
+        type(QStringLiteral("5007"));
+        ASSERT_TRUE(waitUntil([&] { return viewer().matchPage() == 5; }));
+        QTest::keyClick(&findBox(), Qt::Key_Escape);
+        openAfterFirstEsc = preview->isVisible();
+        barAfterFirstEsc = preview->FindBar->isVisible();
+        matchAfterFirstEsc = viewer().matchPage();
+        pageBoxFocused = preview->NumEdit1->hasFocus();
+        QTest::keyClick(preview->NumEdit1, Qt::Key_Escape);
+        openAfterSecondEsc = preview->isVisible();
+    });
+    EXPECT_TRUE(openAfterFirstEsc);
+    EXPECT_FALSE(barAfterFirstEsc);
+    EXPECT_EQ(matchAfterFirstEsc, 0);
+    EXPECT_TRUE(pageBoxFocused);
+    EXPECT_FALSE(openAfterSecondEsc);
+}
+
+// Several lots a page: the index lists each page's lots in report order, as the PDF's bookmarks
+// are; a click on a lot turns to its page with the lot's header at the top of the window.
+TEST(PreviewIndexTest, LotsAreListedInReportOrderAndAClickBringsTheLotIntoView)
+{
+    SampleReport several{4, 40, 0, 8};   // five lots of 8 lines to a page's worth of lines
+    auto preview = std::make_unique<TF_Preview>();
+    report::Viewer& viewer = *preview->ppViewer1;
+    runPreview(*preview, several.report(), [&] {
+        ASSERT_TRUE(waitUntil([&] { return viewer.complete(); }));
+        QTest::mouseClick(preview->B_Indice, Qt::LeftButton);
+        QTreeWidget* tree = preview->PanelIndice->TreeLotes;
+        std::vector<report::PagePtr> pages;
+        for (int n = 1; n <= viewer.pageCount(); ++n)
+            pages.push_back(viewer.page(n));
+        const auto outline = report::buildOutline(pages);
+        ASSERT_EQ(tree->topLevelItemCount(), int(outline.size()));
+        ASSERT_GE(outline.size(), 2u);
+        qlonglong previous = 0;
+        for (int p = 0; p < tree->topLevelItemCount(); ++p) {
+            QTreeWidgetItem* page = tree->topLevelItem(p);
+            ASSERT_EQ(page->childCount(), int(outline[size_t(p)].children.size()));
+            for (int c = 0; c < page->childCount(); ++c) {
+                EXPECT_EQ(page->child(c)->text(0), outline[size_t(p)].children[size_t(c)].text);
+                const qlonglong lot = page->child(c)->text(0).toLongLong();
+                EXPECT_GT(lot, previous) << "page " << p + 1 << ", line " << c;
+                previous = lot;
+            }
+        }
+        ASSERT_GE(tree->topLevelItem(1)->childCount(), 3);
+
+        // A lot down page 2, at a zoom where the page is taller than the window: its header at
+        // the top of the window.
+        viewer.setZoomPercentage(150);
+        ASSERT_GT(viewer.pageSizeOnScreen().height(), 2 * viewer.clientHeight());
+        const report::OutlineNode& wanted = outline[1].children[2];
+        QTreeWidgetItem* item = tree->topLevelItem(1)->child(2);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        EXPECT_EQ(viewer.absolutePageNo(), 2);
+        const double dotsPerMm = viewer.viewport()->logicalDpiY() / 25.4 * viewer.zoomFactor();
+        const double lotTop = viewer.pageRect().top() + wanted.y * dotsPerMm;
+        EXPECT_GT(viewer.verticalBar().position(), 0);
+        EXPECT_NEAR(lotTop, 0.0, 1.5) << "scrolled to " << viewer.verticalBar().position();
+        testsupport::keepShot(preview.get(), "preview-outline-lot");
     });
 }
 

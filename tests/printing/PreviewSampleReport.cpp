@@ -18,7 +18,7 @@ Element text(const QString& name, QRectF rect, ElementKind kind, bool bold = fal
     return e;
 }
 
-Template listing()
+Template listing(bool lotPerPage)
 {
     Template t;
     t.documentName = QStringLiteral("Amostras");
@@ -40,7 +40,7 @@ Template listing()
     Group lot;
     lot.name = QStringLiteral("lote");
     lot.breakField = QStringLiteral("LOTE");
-    lot.newPage = true;
+    lot.newPage = lotPerPage;
     lot.outline = true;
     lot.outlineField = QStringLiteral("LOTE");
     t.groups.push_back(lot);
@@ -53,21 +53,24 @@ Template listing()
     return t;
 }
 
-std::vector<MemoryReader::Row> rows(int pages, int linesPerPage)
+std::vector<MemoryReader::Row> rows(int pages, int linesPerPage, int linesPerLot)
 {
     std::vector<MemoryReader::Row> out;
     out.reserve(static_cast<size_t>(pages) * static_cast<size_t>(linesPerPage));
     for (int p = 1; p <= pages; ++p)
         for (int l = 1; l <= linesPerPage; ++l)
-            out.push_back({QVariant(qlonglong(1000 + p)), QVariant(QString::number(p * 1000 + l)),
+            out.push_back({QVariant(linesPerLot > 0 ? qlonglong((1000 + p) * 10 + (l - 1) / linesPerLot + 1)
+                                                    : qlonglong(1000 + p)),
+                           QVariant(QString::number(p * 1000 + l)),
                            QVariant(12.5 + (p * 7 + l) % 90 / 10.0)});
     return out;
 }
 
 } // namespace
 
-SampleReport::Rows::Rows(int pages, int linesPerPage, int failAtRow)
-    : MemoryReader({QStringLiteral("LOTE"), QStringLiteral("ETIQUETA"), QStringLiteral("PESO")}, rows(pages, linesPerPage))
+SampleReport::Rows::Rows(int pages, int linesPerPage, int failAtRow, int linesPerLot)
+    : MemoryReader({QStringLiteral("LOTE"), QStringLiteral("ETIQUETA"), QStringLiteral("PESO")},
+                   rows(pages, linesPerPage, linesPerLot))
     , failAtRow_(failAtRow)
 {
 }
@@ -79,10 +82,10 @@ bool SampleReport::Rows::next()
     return MemoryReader::next();
 }
 
-SampleReport::SampleReport(int pages, int linesPerPage, int failAtRow)
+SampleReport::SampleReport(int pages, int linesPerPage, int failAtRow, int linesPerLot)
     : pages_(pages)
-    , data_(pages, linesPerPage, failAtRow)
-    , report_(listing())
+    , data_(pages, linesPerPage, failAtRow, linesPerLot)
+    , report_(listing(linesPerLot <= 0))
 {
     report_.setPipeline(&data_);
     report_.setDeviceType(QStringLiteral("Screen"));

@@ -13,16 +13,18 @@ TEST(LotNumber, WritesEachFormat)
         const char* expected;
     } cases[] = {
         {1, "10101", 7, "L240315-0007"},
-        {2, "10101", 7, "10101/15032024/007"},
-        {3, "10101", 7, "2407501010100007"},
-        {4, "10101", 7, "LOTE 10101 FAB 15/03/2024 SEQ 0007 BRASIL"},
+        {2, "10101", 7, "150324/007"},
+        {3, "10101", 7, "24075-0007"},
+        {4, "10101", 7, "10101/15032024/0007"},
         // Unknown formats fall back to the domestic one.
         {0, "10101", 7, "L240315-0007"},
         {99, "10101", 7, "L240315-0007"},
         // Wider values are written whole, never cut.
         {1, "10101", 123456, "L240315-123456"},
-        {3, "12345678", 3, "240751234567800003"},
-        {2, "", 1, "/15032024/001"},
+        {2, "10101", 1234, "150324/1234"},
+        {3, "10101", 123456, "24075-123456"},
+        {4, "12345678901234567890", 123456, "12345678901234567890/15032024/123456"},
+        {4, "", 1, "/15032024/0001"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(server::formatLotNumber(d, QString::fromUtf8(c.code), c.sequence, c.format),
@@ -32,9 +34,9 @@ TEST(LotNumber, WritesEachFormat)
 
 TEST(LotNumber, JulianDayFollowsTheCalendar)
 {
-    EXPECT_EQ(server::formatLotNumber(QDate(2023, 12, 31), QStringLiteral("1"), 1, 3), QStringLiteral("2336500000100001"));
-    EXPECT_EQ(server::formatLotNumber(QDate(2024, 12, 31), QStringLiteral("1"), 1, 3), QStringLiteral("2436600000100001"));
-    EXPECT_EQ(server::formatLotNumber(QDate(2024, 1, 1), QStringLiteral("1"), 1, 3), QStringLiteral("2400100000100001"));
+    EXPECT_EQ(server::formatLotNumber(QDate(2023, 12, 31), QStringLiteral("1"), 1, 3), QStringLiteral("23365-0001"));
+    EXPECT_EQ(server::formatLotNumber(QDate(2024, 12, 31), QStringLiteral("1"), 1, 3), QStringLiteral("24366-0001"));
+    EXPECT_EQ(server::formatLotNumber(QDate(2024, 1, 1), QStringLiteral("1"), 1, 3), QStringLiteral("24001-0001"));
 }
 
 } // namespace

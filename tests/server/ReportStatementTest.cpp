@@ -221,11 +221,11 @@ TEST_F(ReportStatement, RowValues)
     EXPECT_EQ(label(rows, kLongId).at(QStringLiteral("ETIQUETA")).toString(), QStringLiteral("1234567899876543210"));
 
     // Lot 1's format is the highest over all of its labels (label 107 is no sample and was
-    // made on another day for a sales order bound abroad); lot 2's number is cut at 40.
+    // made on another day for a sales order bound abroad); lot 2's longer code is written whole.
     EXPECT_EQ(first.at(QStringLiteral("FORMATACAO_LOTE")).toInt(), 4);
-    EXPECT_EQ(first.at(QStringLiteral("NUMERO_LOTE")).toString(), QStringLiteral("LOTE 123 FAB 01/03/2024 SEQ 0007 BRASIL"));
+    EXPECT_EQ(first.at(QStringLiteral("NUMERO_LOTE")).toString(), QStringLiteral("123/01032024/0007"));
     EXPECT_EQ(label(rows, 106).at(QStringLiteral("NUMERO_LOTE")).toString(),
-              QStringLiteral("LOTE 12345678901 FAB 01/03/2024 SEQ 0001"));
+              QStringLiteral("12345678901/01032024/0001"));
 }
 
 TEST_F(ReportStatement, LotFormatFollowsTheDestination)

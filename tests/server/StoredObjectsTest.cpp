@@ -257,8 +257,8 @@ TEST_F(StoredObjects, LotNumberFunctionTakesDatesAndNumbers)
         double format;
         QString expected;
     } cases[] = {
-        {db::civilDateTime(QDate(2024, 3, 15), QTime(17, 30)), 7, 4, QStringLiteral("LOTE 10101 FAB 15/03/2024 SEQ 0007 BRASIL")},
-        {db::civilDateTime(QDate(2024, 3, 15), QTime(0, 0)), 12, 2, QStringLiteral("10101/15032024/012")},
+        {db::civilDateTime(QDate(2024, 3, 15), QTime(17, 30)), 7, 4, QStringLiteral("10101/15032024/0007")},
+        {db::civilDateTime(QDate(2024, 3, 15), QTime(0, 0)), 12, 2, QStringLiteral("150324/012")},
         {db::civilDateTime(QDate(2024, 3, 15), QTime(0, 0)), 12, 1, QStringLiteral("L240315-0012")},
     };
     for (const auto& c : cases) {

@@ -32,4 +32,10 @@ QLocale localeOf(Language language)
     return QLocale(QLocale::Portuguese, QLocale::Brazil);
 }
 
+void followSessionLanguageWithoutLocale(Language language)
+{
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(localeOf(language));
+}
+
 } // namespace i18n

@@ -25,4 +25,9 @@ QString languageName(Language language);
 // The language's names of months and days (a calendar's), not the workstation's number format.
 QLocale localeOf(Language language);
 
+// Numbers and dates follow the locale the environment names. Where it names none, or only
+// C/POSIX (a job started by cron), they follow the session's language instead, so that
+// "950,421" is never printed as "950.421".
+void followSessionLanguageWithoutLocale(Language language);
+
 } // namespace i18n

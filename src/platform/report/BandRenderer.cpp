@@ -2,6 +2,7 @@
 #include "DateFormat.h"
 #include "Overloaded.h"
 #include "PictureFit.h"
+#include "TextFit.h"
 #include "Units.h"
 #include "ValueFormatter.h"
 #include <algorithm>
@@ -82,6 +83,23 @@ double BandRenderer::text(const Element& e, const QRectF& rect, const QString& c
     return rect.top() + height;
 }
 
+double BandRenderer::fitted(const Element& e, const QRectF& rect, const QString& content, double minPointSize,
+                            std::vector<Item>& out)
+{
+    const FontStyle& font = e.style.font;
+    const double height = rect.height() > 0 ? rect.height() : metrics_.lineHeight(font);
+    if (content.isEmpty())
+        return rect.top() + height;
+    const FittedText fit = shrinkToFit(metrics_, font, content, rect.width(), minPointSize);
+    FontStyle drawn = font;
+    drawn.pointSize = fit.pointSize;
+    // Smaller text sits on the baseline of the texts beside it.
+    const double drop = metrics_.ascent(font) * (1.0 - fit.pointSize / font.pointSize);
+    out.push_back(TextItem{QRectF(rect.left(), rect.top() + drop, rect.width(), std::max(height - drop, 0.0)), fit.text,
+                           drawn, e.style.color, e.style.alignment, LateText::None});
+    return rect.top() + height;
+}
+
 double BandRenderer::wrapped(const Element& e, const QRectF& rect, const QString& content, bool stretch,
                              std::vector<Item>& out)
 {
@@ -125,6 +143,8 @@ double BandRenderer::render(const CompiledBand& band, const RowValues* row, cons
                     const QString shown = formatValue(value, d.displayFormat, formats_);
                     if (d.wordWrap && rect.width() > 0)
                         return wrapped(e, rect, shown, d.stretch, out);
+                    if (d.minPointSize > 0 && rect.width() > 0)
+                        return fitted(e, rect, shown, d.minPointSize, out);
                     // Text is clipped to its box; a number or a date cut short would misinform.
                     return text(e, rect, shown, LateText::None, value.metaType().id() == QMetaType::QString, out);
                 },

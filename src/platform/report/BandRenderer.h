@@ -29,6 +29,9 @@ private:
     // shows it; otherwise it shows whole, its box growing away from the aligned edge.
     double text(const Element& e, const QRectF& rect, const QString& text, LateText late, bool clip,
                 std::vector<Item>& out);
+    // A text drawn smaller when it is too wide for its box (see DataText::minPointSize).
+    double fitted(const Element& e, const QRectF& rect, const QString& text, double minPointSize,
+                  std::vector<Item>& out);
     double wrapped(const Element& e, const QRectF& rect, const QString& text, bool stretch, std::vector<Item>& out);
     QString systemText(const SystemVariable& v) const;
 

@@ -23,11 +23,14 @@ struct Label {
 // A field of the current row. With wordWrap the text breaks into lines inside the element's
 // width; with stretch as well the element grows downwards to show them all (and a stretching
 // band grows with it), otherwise lines beyond the element's height are not printed.
+// With minPointSize, a text too wide for its box is drawn smaller, down to that size, on the
+// same baseline; one still too wide ends with "…", so that the cut shows.
 struct DataText {
     QString field;
     QString displayFormat;
     bool wordWrap = false;
     bool stretch = false;
+    double minPointSize = 0.0;
 };
 
 enum class TotalKind { Sum, Count };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 
 namespace report {
@@ -33,7 +34,16 @@ bool systemPrintDialog(QPrinter& printer, const PrintOptions& options, int pageC
 
 } // namespace
 
+QString printerNotFound(const QString& name) { return QStringLiteral("Impressora não encontrada: \"%1\".").arg(name); }
+
 void setPrintDialogHandler(PrintDialogHandler h) { handler() = std::move(h); }
+
+bool printerExists(const QString& name)
+{
+    if (name.isEmpty())
+        return !QPrinterInfo::defaultPrinterName().isEmpty();
+    return !QPrinterInfo::printerInfo(name).isNull();
+}
 
 bool PrinterDevice::print(PageStore& pages, const PrintOptions& options)
 {
@@ -43,9 +53,11 @@ bool PrinterDevice::print(PageStore& pages, const PrintOptions& options)
 
     QPrinter printer(QPrinter::HighResolution);
     if (!options.printerName.isEmpty()) {
+        if (!printerExists(options.printerName))
+            throw ReportError(printerNotFound(options.printerName));
         printer.setPrinterName(options.printerName);
         if (!printer.isValid())
-            throw ReportError(QStringLiteral("Impressora não encontrada: \"%1\".").arg(options.printerName));
+            throw ReportError(printerNotFound(options.printerName));
     }
     printer.setDocName(options.documentName);
     printer.setPageLayout(pageLayoutOf(*pages.page(1), options.margins));

@@ -25,9 +25,15 @@ using PrintDialogHandler = std::function<bool(QPrinter& printer, const PrintOpti
 // print dialog.
 void setPrintDialogHandler(PrintDialogHandler handler);
 
+// Whether the system knows a printer of that name (an empty name: whether there is a default
+// printer). A name it does not know must not send the pages to another printer.
+bool printerExists(const QString& name);
+// "Impressora não encontrada: "NAME"."
+QString printerNotFound(const QString& name);
+
 // Prints pages on a QPrinter in high resolution with the template's margins, each read from the
 // store as it is drawn. Returns false when the dialog was cancelled; throws ReportError when the
-// printer cannot start.
+// named printer does not exist or the printer cannot start.
 class PrinterDevice {
 public:
     static bool print(PageStore& pages, const PrintOptions& options);

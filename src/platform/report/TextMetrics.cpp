@@ -30,7 +30,8 @@ TextMetrics::Face& TextMetrics::face(const FontStyle& spec)
         QFont font = spec.toQFontAtPixels(kReferencePixels);
         QFontMetricsF metrics(font);
         const double mmPerPixel = units::pointsToMm(spec.pointSize) / kReferencePixels;
-        auto face = std::make_unique<Face>(Face{font, metrics, mmPerPixel, metrics.lineSpacing() * mmPerPixel, {}, {}});
+        auto face = std::make_unique<Face>(Face{font, metrics, mmPerPixel, metrics.lineSpacing() * mmPerPixel,
+                                                     metrics.ascent() * mmPerPixel, {}, {}});
         face->latin1Advance.fill(-1.0);
         it = faces_.emplace(spec, std::move(face)).first;
     }
@@ -75,6 +76,8 @@ bool TextMetrics::fits(const FontStyle& font, const QString& text, double widthM
 }
 
 double TextMetrics::lineHeight(const FontStyle& font) { return face(font).lineHeightMm; }
+
+double TextMetrics::ascent(const FontStyle& font) { return face(font).ascentMm; }
 
 QString TextMetrics::cut(const FontStyle& font, const QString& text, double widthMm, Qt::Alignment alignment)
 {

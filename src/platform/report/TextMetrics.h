@@ -24,6 +24,8 @@ public:
     // is clearly shorter, which is most of the time.
     bool fits(const FontStyle& font, const QString& text, double widthMm);
     double lineHeight(const FontStyle& font);
+    // From the top of a line to its baseline.
+    double ascent(const FontStyle& font);
     // What a box `widthMm` wide shows of `text` when it clips: the longest part that fits,
     // taken from the start, or from the end for right-aligned text.
     QString cut(const FontStyle& font, const QString& text, double widthMm, Qt::Alignment alignment = Qt::AlignLeft);
@@ -37,6 +39,7 @@ private:
         QFontMetricsF metrics;
         double mmPerPixel;
         double lineHeightMm;
+        double ascentMm;
         std::array<double, 256> latin1Advance;   // pixels; negative until measured
         QHash<QString, double> widths;           // exact widths of texts measured lately, in mm
     };

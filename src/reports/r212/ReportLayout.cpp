@@ -100,7 +100,10 @@ Band lotHeader()
     const FontStyle font = arial(9, true);
     constexpr double top = 2.9;
     band.add(label(QStringLiteral("Lote:"), 4.2, top, 0.0, font));
-    band.add(field(QStringLiteral("NUMERO_LOTE"), 13.5, top, 24.1, font));
+    // Lots must never look alike: a long number is drawn smaller rather than cut.
+    Element lotNumber = field(QStringLiteral("NUMERO_LOTE"), 13.5, top, 24.1, font);
+    std::get<DataText>(lotNumber.kind).minPointSize = kLotNumberMinPoints;
+    band.add(std::move(lotNumber));
     band.add(label(QStringLiteral("Produto:"), 38.6, top, 0.0, font));
     band.add(field(QStringLiteral("DESCRICAO_PRODUTO"), 52.9, top, 61.4, font));
     band.add(label(QStringLiteral("Peso Total Lote:"), 117.5, top, 0.0, font));

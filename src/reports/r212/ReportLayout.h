@@ -11,6 +11,10 @@ inline const QString kUncollectedCheckBox = QStringLiteral("ppChkSorteadosSemCol
 // The group of the separation lot (the template's only group).
 inline constexpr int kLotGroup = 0;
 
+// The smallest size, in points, a lot number too long for its box is drawn at before it is
+// cut with "…" (legible on paper).
+inline constexpr double kLotNumberMinPoints = 6.0;
+
 // The layout of report R212 on A4 portrait: page header with logo, title, filters, sample
 // check boxes and column titles; a group per separation lot with its totals; one line per
 // sample; the report's totals; the page footer.

@@ -389,14 +389,16 @@ void TF_RControleAmostra::B_VisualizaClick(QObject* sender)
     ppRelatorio.setDeviceType(QStringLiteral("Screen"));
     auto* preview = new TF_Preview();
     struct Done {
+        TF_RControleAmostra* form;
         TF_Preview* preview;
         db::Query& query;
         ~Done()
         {
             preview->release();
             query.close();
+            form->giveFocusBack();
         }
-    } done{preview, report.Q_Relatorio};
+    } done{this, preview, report.Q_Relatorio};
     preview->Execute(ppRelatorio);
 }
 

@@ -327,3 +327,70 @@ TEST_F(LayoutTest, OutlineHasANodePerLotUnderItsPage)
     EXPECT_EQ(outline[0].children[1].text, QStringLiteral("L240315-0002"));
     EXPECT_NEAR(outline[0].children[1].y, kBodyTop + 9.3 + 3 * 3.4 + 6.6, kTolerance);
 }
+
+// A lot number that fits its box keeps the designed 9 pt; a longer one is drawn smaller in the
+// same box, on the baseline of "Lote:", and only below 6 pt it is cut, visibly, with "…".
+// The outline keeps every number whole.
+TEST(LayoutLotNumber, ALongNumberIsDrawnSmallerInItsBoxAndEndsWithAnEllipsisOnlyBelowTheMinimum)
+{
+    struct Case {
+        QString number;
+        bool whole;        // drawn as it is
+        bool designSize;   // at 9 pt
+    } cases[] = {
+        {QStringLiteral("L240315-0001"), true, true},
+        {QStringLiteral("2634801010100002"), true, false},
+        {QStringLiteral("10106/17122026/0001"), true, false},
+        {QStringLiteral("LOTE 10111 FAB 01/12/2026 SEQ 0001 BRAS"), false, false},
+    };
+    std::vector<Sample> samples;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Sample s;
+        s.lot = qint64(i + 1);
+        s.lotNumber = cases[i].number;
+        s.net = 10.0;
+        samples.push_back(s);
+    }
+    auto reader = makeReader(samples);
+    const auto pages = generate(reader);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = *pages.front();
+    report::TextMetrics metrics;
+    const report::FontStyle design{QStringLiteral("Arial"), 9, true, false};
+    const std::vector<const TextItem*> labels = find(page, QStringLiteral("Lote:"));
+    ASSERT_EQ(labels.size(), std::size(cases));
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.number.toStdString());
+        const TextItem& label = *labels[i];
+        const TextItem* number = nullptr;
+        for (const TextItem* t : texts(page))
+            if (std::abs(t->box.left() - (kMargin + 13.5)) < kTolerance && std::abs(t->box.top() - label.box.top()) < 1.0)
+                number = t;
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->text == c.number, c.whole) << number->text.toStdString();
+        if (!c.whole) {
+            EXPECT_TRUE(number->text.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(c.number.startsWith(number->text.chopped(1).trimmed()));
+            EXPECT_GE(number->text.size(), 15);
+        }
+        if (c.designSize)
+            EXPECT_EQ(number->font, design);
+        else
+            EXPECT_GE(number->font.pointSize, 6.0);
+        EXPECT_LT(number->font.pointSize, c.designSize ? 9.01 : 9.0);
+        EXPECT_EQ(number->font.pointSize == 6.0, !c.whole);
+        // The designed box, and the text inside it.
+        EXPECT_NEAR(number->box.left(), kMargin + 13.5, kTolerance);
+        EXPECT_NEAR(number->box.width(), 24.1, kTolerance);
+        EXPECT_LE(metrics.width(number->font, number->text), 24.1 + kTolerance);
+        // Same baseline as the label beside it.
+        EXPECT_NEAR(number->box.top() + metrics.ascent(number->font), label.box.top() + metrics.ascent(label.font), kTolerance);
+    }
+    const auto outline = report::buildOutline(pages);
+    ASSERT_EQ(outline.size(), 1u);
+    ASSERT_EQ(outline[0].children.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(outline[0].children[i].text, cases[i].number);
+}

@@ -301,6 +301,21 @@ void Viewer::continueFind()
     emit findFinished(false);
 }
 
+int Viewer::scrollPosition(double topMm) const
+{
+    const double dotsPerMm = screenDpi() / units::kMmPerInch * factor_;
+    return pageRect().top() + verticalScrollBar()->value() + qRound(topMm * dotsPerMm);
+}
+
+void Viewer::showPlace(int absolutePage, double topMm)
+{
+    gotoPage(absolutePage);
+    if (cursor_.current() != absolutePage)
+        return;
+    verticalScrollBar()->setValue(scrollPosition(topMm));
+    viewport()->update();
+}
+
 void Viewer::showMatch(int page, int index, const QRectF& box)
 {
     find_.matchPage = page;
@@ -308,11 +323,10 @@ void Viewer::showMatch(int page, int index, const QRectF& box)
     find_.matchBox = box;
     gotoPage(page);
     // The match a third of the way down the window, when the page is taller than the window.
-    const double dotsPerMm = screenDpi() / units::kMmPerInch * factor_;
-    const int top = pageRect().top() + verticalScrollBar()->value() + qRound(box.top() * dotsPerMm);
-    const int wanted = top - clientHeight() / 3;
-    if (top < verticalScrollBar()->value() || top + qRound(box.height() * dotsPerMm) > verticalScrollBar()->value() + clientHeight())
-        verticalScrollBar()->setValue(wanted);
+    const int top = scrollPosition(box.top());
+    const int bottom = scrollPosition(box.bottom());
+    if (top < verticalScrollBar()->value() || bottom > verticalScrollBar()->value() + clientHeight())
+        verticalScrollBar()->setValue(top - clientHeight() / 3);
     viewport()->update();
     emit findFinished(true);
 }

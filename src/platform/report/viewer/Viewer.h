@@ -57,6 +57,10 @@ public:
     void nextPage();
     void lastPage();
     void gotoPage(int absolutePage);
+    // Turns to a page made already and scrolls so that `topMm` (from the paper's top edge)
+    // stands at the top of the window, as far as the scroll bar reaches; where a bookmark of
+    // the report's outline leads.
+    void showPlace(int absolutePage, double topMm);
     // The page shown, 1-based; 0 while there is none.
     int absolutePageNo() const { return cursor_.current(); }
     int pageCount() const { return store_.count(); }
@@ -142,6 +146,8 @@ private:
     // status line then says so: painting must not throw).
     PagePtr pageOrNull(int absolutePage);
     double screenDpi() const;
+    // The vertical scroll position that puts `topMm` of the page shown at the window's top.
+    int scrollPosition(double topMm) const;
     // Goes on with the search from where it stands; see find().
     void continueFind();
     void showMatch(int page, int index, const QRectF& box);

@@ -133,4 +133,21 @@ TEST_F(WindowTest, ADescriptionCutByItsWidthShowsWholeAsATooltip)
     execute(QStringLiteral("delete from zepra_ven.produto where sequencial_produto = 9009"));
 }
 
+// Two shifts of a day differ only at the end of the production order's text: cut at the
+// caption's width, the whole text shows as a tooltip.
+TEST_F(WindowTest, AProductionOrderCutByItsWidthShowsWholeAsATooltip)
+{
+    const QString shift2 = QStringLiteral("Programação 03/02/2001 - Desossa Bovinos Linha Principal - Turno 2");
+    execute(QStringLiteral("insert into zepra_pcp.tabela_pcp values (90109, 1, 901, '%1', "
+                           "to_date('03/02/2001', 'dd/mm/yyyy'))").arg(shift2));
+    chooseLine(901);
+    enter(window->edtOrdemProducao, QStringLiteral("90109"));
+    EXPECT_EQ(window->txtOrdemProducao->text(), shift2);
+    EXPECT_GT(window->txtOrdemProducao->fontMetrics().horizontalAdvance(shift2), window->txtOrdemProducao->width());
+    EXPECT_EQ(window->txtOrdemProducao->toolTip(), shift2);
+    enter(window->edtOrdemProducao, QStringLiteral("90101"));   // fits: no tooltip
+    EXPECT_EQ(window->txtOrdemProducao->toolTip(), QString());
+    execute(QStringLiteral("delete from zepra_pcp.tabela_pcp where id_tabela_pcp = 90109"));
+}
+
 } // namespace

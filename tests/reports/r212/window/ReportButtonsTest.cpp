@@ -159,6 +159,36 @@ TEST_F(ReportButtonsTest, VisualizaShowsThePreviewThenReleasesItAndClosesTheQuer
     EXPECT_EQ(messagesShown(), QStringList());
 }
 
+// The preview takes the focus; when it closes, the control that had it before Visualiza has it
+// again, and what the user types next lands there.
+TEST_F(ReportButtonsTest, WhenThePreviewClosesTheFocusIsBackWhereItWas)
+{
+    chooseLine(901);
+    for (QWidget* control : std::initializer_list<QWidget*>{window->edtProduto, window->edtOrdemVenda, window->cmbLinha}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return control->hasFocus(); }));
+        preview([](TF_Preview&) {});
+        QWidget* focus = window->focusWidget();
+        EXPECT_TRUE(focus && (focus == control || control->isAncestorOf(focus)))
+            << "focus on " << (focus ? focus->objectName().toStdString() : "nothing");
+    }
+    // Typed keys reach the field once the window is active again.
+    window->edtProduto->setText(QString());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->edtProduto->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return window->edtProduto->hasFocus(); }));
+    preview([](TF_Preview&) {});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(waitUntil([&] { return window->edtProduto->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+    EXPECT_EQ(window->edtProduto->text(), QStringLiteral("99"));
+}
+
 TEST_F(ReportButtonsTest, AFieldNotFoundIsResetBeforeTheReportRuns)
 {
     struct Case {
