@@ -45,10 +45,16 @@ struct SingleForm {
 TEST(SingleForm, EnterMovesOnButAGridTakesItsNextColumnAndAMemoItsLineBreak)
 {
     SingleForm f;
+    int returnsSeen = 0;
+    QObject::connect(f.first, &QLineEdit::returnPressed, [&] { ++returnsSeen; });
+    f.first->setText(QStringLiteral("12"));
     f.first->setFocus();
     QTest::keyClick(f.first, Qt::Key_Return);
     EXPECT_TRUE(f.second->hasFocus());
-    EXPECT_EQ(f.first->text(), QString());
+    EXPECT_EQ(returnsSeen, 0);   // the form consumed the key: the edit never saw it
+    EXPECT_EQ(f.first->text(), QStringLiteral("12"));
+    QTest::keyClick(f.second, Qt::Key_Return);
+    EXPECT_TRUE(f.memo->hasFocus());   // and on again, in tab order
 
     f.memo->setFocus();
     f.memo->setPlainText(QStringLiteral("a"));
@@ -147,9 +153,10 @@ protected:
         database.setParams({QStringLiteral("SERVER NAME=") + dir.path(), QStringLiteral("USER NAME=x"),
                             QStringLiteral("PASSWORD=x")});
         run("create table produto (codigo number, descricao varchar2(20))");
-        run("insert into produto values (1, 'Picanha')");
+        // Inserted in neither order, so each sort shows an order of its own.
+        run("insert into produto values (3, 'Picanha')");
+        run("insert into produto values (1, 'Maminha')");
         run("insert into produto values (2, 'Alcatra')");
-        run("insert into produto values (3, 'Maminha')");
         query.setText(QStringLiteral("select codigo, descricao from produto"));
         model.change([&] { query.open(); });
         grid->setModel(&model);
@@ -178,14 +185,23 @@ protected:
     QTableView* grid = new QTableView(&form);
 };
 
-TEST_F(ConsultGrid, TitleClicksReSortTheRowsAndRestoreTheCursor)
+TEST_F(ConsultGrid, TitleClicksReSortTheRowsUnderTheHourglassAndRestoreTheCursor)
 {
+    // The cursor as the query reopens (the grid's rows are about to change).
+    QList<int> shapes;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes << (cursor ? int(cursor->shape()) : -1);
+    });
+    EXPECT_EQ(column(0), (QStringList{"3", "1", "2"}));
     form.CliqueTitulo(grid, 1);
     EXPECT_EQ(column(1), (QStringList{"Alcatra", "Maminha", "Picanha"}));
     EXPECT_EQ(query.lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\""));
     form.CliqueTitulo(grid, 0);
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(1), (QStringList{"Maminha", "Alcatra", "Picanha"}));
     EXPECT_EQ(query.lines().count(forms::whereMarker()), 1);
+    EXPECT_EQ(shapes, (QList<int>{Qt::WaitCursor, Qt::WaitCursor}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
