@@ -6,10 +6,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/QueryTableModel.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QFrame>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -98,6 +101,35 @@ TEST(ConsultForm, ToolBarHoldsItsButtonsLeftToRightWithTheChartHidden)
     EXPECT_EQ(form.B_Localiza->text(), QStringLiteral("&Localizar"));
     EXPECT_FALSE(form.B_Sair->icon().isNull());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("F_Consult_Form5"));
+}
+
+TEST(GlobalForm, TheToolBarStripHasItsDesignedGeometry)
+{
+    TF_Global_Form5 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.Panel_ToolBar->geometry(), QRect(0, 0, 398, 37));
+    EXPECT_EQ(form.Panel_TopToolBar->geometry(), QRect(0, 0, 398, 5));
+    EXPECT_EQ(form.ToolBar1->geometry(), QRect(0, 5, 398, 30));
+    EXPECT_EQ(form.Bevel_Panel->geometry(), QRect(0, 34, 398, 3));   // over the tool bar's last row
+    form.resize(500, 210);   // a sizeable descendant: the strip follows the width
+    QApplication::processEvents();
+    EXPECT_EQ(form.ToolBar1->width(), form.width());
+    EXPECT_EQ(form.Bevel_Panel->geometry(), QRect(0, 34, form.width(), 3));
+}
+
+TEST(ConsultForm, ItsPrintDialogIsTheModulesPrinterDialog)
+{
+    TF_Consult_Form5 form;
+    ui::DialogScript script([](const QString& why) { ADD_FAILURE() << why.toStdString(); });
+    script.answer(ui::Answer::print(2, 3)).answer(ui::Answer::cancel());
+    QPrinter printer;
+    EXPECT_TRUE(form.PrintDialog1.Execute(printer));
+    EXPECT_EQ(printer.fromPage(), 2);
+    EXPECT_EQ(printer.toPage(), 3);
+    EXPECT_FALSE(form.PrintDialog1.Execute(printer));
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].kind, ui::DialogKind::Printer);
 }
 
 TEST(ConsultForm, LocalizarTakesTheFocusFromTheActiveControlWhichRunsItsExit)
