@@ -75,50 +75,68 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString file(const char* name) const { return QDir(dir.path()).filePath(QLatin1String(name)); }
 
-    // Column A as openpyxl and (when installed) LibreOffice read it, against `expected`.
-    void expectReadBack(const QString& path, const std::vector<HostileText>& texts, const QStringList& expected)
+    // Column A as openpyxl reads it, against `expected`.
+    static void expectOpenpyxlReads(const QString& path, const std::vector<HostileText>& texts,
+                                    const QStringList& expected)
     {
         QString error;
         const QStringList read = testsupport::workbookTexts(path, error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(firstDifference(read, expected, texts), QString());
-        if (!testsupport::calcInstalled())
-            return;   // LibreOffice is optional on these machines
-        const QStringList calc = testsupport::calcTexts(path, error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        // CSV in UTF-8 cannot carry a lone surrogate: that row is compared by openpyxl only.
-        QStringList calcExpected = expected, calcRead = calc;
-        std::vector<HostileText> calcTexts = texts;
-        for (qsizetype i = qsizetype(texts.size()) - 1; i >= 0; --i)
-            if (!texts[size_t(i)].storable && i < calcRead.size()) {
-                calcExpected.removeAt(i);
-                calcRead.removeAt(i);
-                calcTexts.erase(calcTexts.begin() + i);
-            }
-        EXPECT_EQ(firstDifference(calcRead, calcExpected, calcTexts), QString()) << "LibreOffice Calc";
     }
 
-    QTemporaryDir dir;
-};
-
-TEST_F(WorkbookTextsTest, EveryTextComesBackExactlyOrCutAtTheCellLimitAndCounted)
-{
-    const std::vector<HostileText> texts = hostileTexts();
-    const QString path = file("hostil.xlsx");
-    QStringList expected;
-    int cut = 0;
+    // Column A as LibreOffice Calc reads it, against `expected`. CSV in UTF-8 cannot carry a
+    // lone surrogate: such rows are left to openpyxl.
+    static void expectCalcReads(const QString& path, std::vector<HostileText> texts, QStringList expected)
     {
+        QString error;
+        QStringList read = testsupport::calcTexts(path, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        for (qsizetype i = qsizetype(texts.size()) - 1; i >= 0; --i)
+            if (!texts[size_t(i)].storable && i < read.size()) {
+                read.removeAt(i);
+                expected.removeAt(i);
+                texts.erase(texts.begin() + i);
+            }
+        EXPECT_EQ(firstDifference(read, expected, texts), QString());
+    }
+
+    // The hostile texts down column A of one sheet; answers the texts a reader should give back.
+    QStringList writeHostileWorkbook(const QString& path, int& cut)
+    {
+        QStringList expected;
         xlsx::StreamWorkbook book(path);
         const int sheet = book.addSheet(QStringLiteral("Textos"));
+        const std::vector<HostileText> texts = hostileTexts();
         for (size_t row = 0; row < texts.size(); ++row) {
             book.writeText(sheet, int(row), 0, texts[row].text);
             expected << texts[row].readBack;
         }
         book.save();
         cut = book.cutTexts();
+        return expected;
     }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(WorkbookTextsTest, OpenpyxlReadsEveryTextExactlyOrCutAtTheCellLimitAndCounted)
+{
+    const QString path = file("hostil.xlsx");
+    int cut = 0;
+    const QStringList expected = writeHostileWorkbook(path, cut);
     EXPECT_EQ(cut, 2);
-    expectReadBack(path, texts, expected);
+    expectOpenpyxlReads(path, hostileTexts(), expected);
+}
+
+TEST_F(WorkbookTextsTest, LibreOfficeCalcReadsEveryTextExactlyOrCutAtTheCellLimit)
+{
+    if (!testsupport::calcInstalled())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const QString path = file("hostil.xlsx");
+    int cut = 0;
+    const QStringList expected = writeHostileWorkbook(path, cut);
+    expectCalcReads(path, hostileTexts(), expected);
 }
 
 TEST_F(WorkbookTextsTest, WholeNumbersAreWrittenAsIntegersAndFractionsAsTheShortestText)
@@ -194,7 +212,9 @@ TEST_F(ExportedTextsTest, TheExportWritesEveryStoredTextExactlyAndNamesTheCutOne
         expected << texts[i].readBack;
     }
     texts.insert(texts.begin(), HostileText{"title", QStringLiteral("VALOR"), QStringLiteral("VALOR")});
-    expectReadBack(path, texts, expected);
+    expectOpenpyxlReads(path, texts, expected);
+    if (testsupport::calcInstalled())
+        expectCalcReads(path, texts, expected);
 }
 
 } // namespace
