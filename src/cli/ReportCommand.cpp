@@ -235,7 +235,9 @@ void run(const Options& o, QTextStream& err, bool progress)
     if (!o.xlsx.isEmpty()) {
         report.open(values);
         printing::WorkbookComponent workbook;
-        printing::writeWorkbookTypedByField(report.Q_Relatorio, o.xlsx, workbook, nullptr);
+        const int cut = printing::writeWorkbookTypedByField(report.Q_Relatorio, o.xlsx, workbook, nullptr);
+        if (cut > 0)
+            err << "zepra-report: " << o.xlsx << ": " << printing::cutTextsNotice(cut) << Qt::endl;
         report.Q_Relatorio.close();
     }
     if (o.pdf.isEmpty() && !o.print)

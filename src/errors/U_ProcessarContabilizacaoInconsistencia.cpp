@@ -70,7 +70,8 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid()
     cxGrid1->verticalHeader()->setVisible(false);
     cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    // "Descrição" keeps the grid's default width, as designed; the grid scrolls for the rest.
+    cxGrid1->horizontalHeader()->setStretchLastSection(false);
     cxGrid1->setStyleSheet(QStringLiteral(
         "QTableView { gridline-color: #c5d3e8; alternate-background-color: #f2f6fc; }"
         "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7f9fd, stop:1 #dbe5f3);"

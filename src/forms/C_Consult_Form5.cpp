@@ -4,6 +4,7 @@
 #include "ToolIcons.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/QueryTableModel.h"
 #include "platform/ui/WaitCursor.h"
 #include <QTableView>
@@ -33,6 +34,8 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     forms::setToolVisible(ToolBar1, b_grafico, false);
     connect(B_Localiza, &QToolButton::clicked, this, ui::guard([this] { B_LocalizaClick(); }));
 }
+
+bool forms::PrintDialog::Execute(QPrinter& printer) const { return ui::messages().printerDialog(printer, options); }
 
 void TF_Consult_Form5::B_LocalizaClick() { clearActiveControl(); }
 

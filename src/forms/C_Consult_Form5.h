@@ -1,7 +1,21 @@
 #pragma once
 #include "C_Form5.h"
+#include "platform/ui/DialogTypes.h"
 
+class QPrinter;
 class QTableView;
+
+namespace forms {
+
+// The print dialog designed into a consultation form, for its descendants' print buttons: the
+// module's printer dialog with the designed options.
+struct PrintDialog {
+    ui::PrinterDialogOptions options;
+    // True when the user confirms; the printer then holds the choices made.
+    bool Execute(QPrinter& printer) const;
+};
+
+} // namespace forms
 
 // A consultation window: find, details and print buttons on the tool bar (a chart button,
 // hidden), and a grid fed by a query re-sorted by the column whose title is clicked.
@@ -15,6 +29,7 @@ public:
     QToolButton* b_detalhe = nullptr;
     QToolButton* b_imprime = nullptr;
     QToolButton* b_grafico = nullptr;
+    forms::PrintDialog PrintDialog1;
 
     // Takes the focus from the active control, which runs its exit checks now.
     virtual void B_LocalizaClick();

@@ -29,7 +29,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : ui::Form(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
+    layout->addWidget(Panel_ToolBar, 0, Qt::AlignTop);   // at the top also while the client area is empty
     client_ = new QVBoxLayout;
     client_->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(client_, 1);

@@ -1,15 +1,20 @@
 #include "ToolBarStrip.h"
 #include "ModuleStyle.h"
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QToolBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace forms {
 namespace {
+
+constexpr int kStripHeight = 37;
+constexpr int kTopHeight = 5;
+constexpr int kToolBarHeight = 30;
+constexpr int kBevelHeight = 3;
 
 QWidget* whitePanel(QWidget* parent, const char* name)
 {
@@ -54,37 +59,57 @@ protected:
     }
 };
 
+// Places the strip's parts as designed: the top panel and the tool bar from the top (5 and 30
+// pixels), the bevel along the bottom (3 pixels, over the tool bar's last pixel row in the
+// 37-pixel strip), across the whole width.
+class StripPlacement : public QObject {
+public:
+    StripPlacement(const ToolBarStrip& strip) : QObject(strip.Panel_ToolBar), strip_(strip) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        const int width = strip_.Panel_ToolBar->width();
+        strip_.Panel_TopToolBar->setGeometry(0, 0, width, kTopHeight);
+        strip_.ToolBar1->setGeometry(0, kTopHeight, width, kToolBarHeight);
+        strip_.Bevel_Panel->setGeometry(0, strip_.Panel_ToolBar->height() - kBevelHeight, width, kBevelHeight);
+        strip_.Bevel_Panel->raise();
+    }
+
+    ToolBarStrip strip_;
+};
+
 } // namespace
 
 ToolBarStrip buildToolBarStrip(QWidget* form)
 {
     ToolBarStrip strip;
     strip.Panel_ToolBar = whitePanel(form, "Panel_ToolBar");
-    strip.Panel_ToolBar->setFixedHeight(37);
-    auto* layout = new QVBoxLayout(strip.Panel_ToolBar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    strip.Panel_ToolBar->setFixedHeight(kStripHeight);
 
     strip.Panel_TopToolBar = whitePanel(strip.Panel_ToolBar, "Panel_TopToolBar");
-    strip.Panel_TopToolBar->setFixedHeight(5);
-    layout->addWidget(strip.Panel_TopToolBar);
 
     strip.ToolBar1 = new QToolBar(strip.Panel_ToolBar);
     strip.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    strip.ToolBar1->setFixedHeight(29);
     strip.ToolBar1->setMovable(false);
     strip.ToolBar1->setFloatable(false);
     strip.ToolBar1->setContentsMargins(0, 0, 0, 0);
     strip.ToolBar1->setIconSize(QSize(16, 16));
     strip.ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"));
-    layout->addWidget(strip.ToolBar1);
 
     strip.Bevel_Panel = new QFrame(strip.Panel_ToolBar);
     strip.Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     strip.Bevel_Panel->setFrameShape(QFrame::HLine);
     strip.Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    strip.Bevel_Panel->setFixedHeight(3);
-    layout->addWidget(strip.Bevel_Panel);
+    strip.Panel_ToolBar->installEventFilter(new StripPlacement(strip));
     return strip;
 }
 

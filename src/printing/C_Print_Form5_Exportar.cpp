@@ -1,6 +1,7 @@
 // The print form's exports: spreadsheet files, PDF files and the export dialog.
 #include "C_Print_Form5.h"
 #include "C_RelatorioExportar.h"
+#include "SpreadsheetExport.h"
 #include "SpreadsheetOpener.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DialogTypes.h"
@@ -21,9 +22,12 @@ bool mayWrite(const QString& path)
         == ui::Button::Yes;
 }
 
-void exported()
+void exported(int cutTexts = 0)
 {
-    ui::messages().message(ui::MessageType::Information, QStringLiteral("Relatório exportado com sucesso"));
+    QString text = QStringLiteral("Relatório exportado com sucesso");
+    if (cutTexts > 0)
+        text += QLatin1Char('\n') + printing::cutTextsNotice(cutTexts);
+    ui::messages().message(ui::MessageType::Information, text);
 }
 
 } // namespace
@@ -32,21 +36,25 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
 {
     if (!mayWrite(caminho))
         return;
+    int cut = 0;
     {
         ui::WaitCursor busy(this, Qt::BusyCursor);
-        printing::writeWorkbookTypedByText(Q_Registro, caminho, NumeroTotalColunas, this);
+        cut = printing::writeWorkbookTypedByText(Q_Registro, caminho, NumeroTotalColunas, this);
     }
-    exported();
+    exported(cut);
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
 {
     try {
+        int cut = 0;
         {
             ui::WaitCursor hourglass;
-            printing::writeWorkbookTypedByField(Q_Registro, caminho, XLS, this);
+            cut = printing::writeWorkbookTypedByField(Q_Registro, caminho, XLS, this);
         }
-        if (ui::messages().messageBox(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
+        const QString notice = cut > 0 ? printing::cutTextsNotice(cut) + QLatin1Char('\n') : QString();
+        if (ui::messages().messageBox(QStringLiteral("Exportação concluída! \n") + notice
+                                          + QStringLiteral("Deseja visualizar a planilha?"),
                                       QStringLiteral(".:: Processo Concluído ::."), ui::MessageType::Confirmation,
                                       ui::Button::Yes | ui::Button::No)
             == ui::Button::Yes)

@@ -6,6 +6,7 @@
 #include "platform/ui/QueryTableModel.h"
 #include "platform/xlsx/StreamWorkbook.h"
 #include <QDate>
+#include <QLocale>
 #include <stdexcept>
 #include <vector>
 
@@ -14,18 +15,33 @@ namespace {
 
 constexpr double kDefaultWidth = 8.43;   // a new worksheet's column width, in characters
 
-// Walks the query forward only, letting the rows go as it passes them, and puts it back to
-// keeping its rows afterwards.
+// Walks the query forward only, letting the rows go as it passes them; afterwards (rewind) the
+// query stands on its first row again, run anew when rows were let go, so the caller (a second
+// export, a report) reads it as before.
 class ForwardWalk {
 public:
     explicit ForwardWalk(db::Query& query) : query_(query), was_(query.uniDirectional())
     {
-        query_.first();
+        toFirstRow();
         query_.setUniDirectional(true);
     }
     ~ForwardWalk() { query_.setUniDirectional(was_); }
 
+    void rewind()
+    {
+        query_.setUniDirectional(was_);
+        toFirstRow();
+    }
+
 private:
+    void toFirstRow()
+    {
+        if (query_.rowsLetGo())
+            query_.open();
+        else
+            query_.first();   // a closed query fails here
+    }
+
     db::Query& query_;
     bool was_;
 };
@@ -41,7 +57,14 @@ bool readDate(const QString& text, QDate& date)
 
 } // namespace
 
-void writeWorkbookTypedByText(db::Query& query, const QString& path, int columns, QWidget* progressParent)
+QString cutTextsNotice(int cells)
+{
+    return QStringLiteral("%1 texto(s) com mais de %2 caracteres, o limite de uma célula, foram cortados.")
+        .arg(cells)
+        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(xlsx::StreamWorkbook::kMaxText));
+}
+
+int writeWorkbookTypedByText(db::Query& query, const QString& path, int columns, QWidget* progressParent)
 {
     if (columns == 0)
         columns = query.fieldCount();
@@ -90,11 +113,13 @@ void writeWorkbookTypedByText(db::Query& query, const QString& path, int columns
         for (int i = 0; i < columns; ++i)
             if (widths[size_t(i)] != kDefaultWidth)
                 book.setColumnWidth(sheet, i, widths[size_t(i)]);
+    walk.rewind();
     book.save();
+    return book.cutTexts();
 }
 
-void writeWorkbookTypedByField(db::Query& query, const QString& path, WorkbookComponent& xls,
-                               QWidget* progressParent, int rowsPerSheet)
+int writeWorkbookTypedByField(db::Query& query, const QString& path, WorkbookComponent& xls,
+                              QWidget* progressParent, int rowsPerSheet)
 {
     xls.fileName = path;
     ++xls.sheetCount;
@@ -139,7 +164,9 @@ void writeWorkbookTypedByField(db::Query& query, const QString& path, WorkbookCo
     }
     for (int i = dataSheets; i < dataSheets + xls.sheetCount - 1; ++i)
         book.addSheet(QStringLiteral("Sheet%1").arg(i + 1));
+    walk.rewind();
     book.save();
+    return book.cutTexts();
 }
 
 } // namespace printing

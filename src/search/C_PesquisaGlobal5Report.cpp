@@ -60,7 +60,7 @@ QToolButton* selectionButton(QWidget* parent, const char* name, const QString& h
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : search::WordSearchDialog(
-          {"F_PesquisaGlobal5Report", "cxGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar"), true},
+          {"F_PesquisaGlobal5Report", "cxGrid1", QStringLiteral("&Localizar"), QStringLiteral("Localizar"), true, true},
           search::wordSearchOperators(), search::WordSearchBar::Cases::Beside, parent)
 {
     cxGrid1 = grid();
@@ -169,7 +169,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         bar_.fillFields(entries, p.DefaultField.toInt());
         ComboBox2->setCurrentIndex(p.DefaultOperator.toInt() - 1);
         tag_ = 1;
-        search::settleGrid(cxGrid1);
+        layOutColumns();
+        search::settleGrid(cxGrid1, false);
 
         std::optional<QStringList> result;
         if (showModal() == ui::ModalResult::Ok)
@@ -208,27 +209,9 @@ void TF_PesquisaGlobal5Report::bindColumns(const QStringList& fields)
     DataSource1->setColumns(std::move(columns));
 
     // The entries the field list keeps: the flag goes, SEL stays for the widths.
-    qsizetype entries = fields.size();
+    entries_ = fields.size();
     if (!flagField_.isEmpty())
-        --entries;
-    const qsizetype lastShown = multi_ ? entries - 1 : entries;
-    cxGrid1->setColumnHidden(0, !multi_);
-    for (int c = 1; c <= kDataColumns; ++c)
-        cxGrid1->setColumnHidden(c, c > lastShown);
-    cxGrid1->setColumnHidden(kDataColumns + 1, true);
-
-    QHeaderView* titles = cxGrid1->horizontalHeader();
-    titles->setDefaultAlignment(Qt::AlignCenter);
-    if (entries > 3) {
-        titles->setSectionResizeMode(QHeaderView::Interactive);
-        cxGrid1->resizeColumnsToContents();
-    } else {
-        titles->setSectionResizeMode(QHeaderView::Stretch);
-    }
-    titles->setSectionResizeMode(0, QHeaderView::Fixed);
-    cxGrid1->setColumnWidth(0, 41);
-    if (entries > 3 && cxGrid1->columnWidth(1) < 50)
-        cxGrid1->setColumnWidth(1, 50);
+        --entries_;
 
     // Every search reruns the same statement, so the flag keeps its column: found once here,
     // not for every cell painted.
@@ -239,6 +222,33 @@ void TF_PesquisaGlobal5Report::bindColumns(const QStringList& fields)
         DataSource1->setRowForeground([this, flag](int row) -> QVariant {
             return Query.value(row, flag).toString() == QLatin1String("1") ? QVariant() : QVariant(QColor(Qt::red));
         });
+}
+
+void TF_PesquisaGlobal5Report::layOutColumns()
+{
+    // Every opening of the query makes new columns (a failed one leaves none), so which are
+    // shown and how wide they are is set again each time.
+    if (DataSource1->columnCount() == 0)
+        return;
+    const qsizetype lastShown = multi_ ? entries_ - 1 : entries_;
+    cxGrid1->setColumnHidden(0, !multi_);
+    for (int c = 1; c <= kDataColumns; ++c)
+        cxGrid1->setColumnHidden(c, c > lastShown);
+    cxGrid1->setColumnHidden(kDataColumns + 1, true);
+
+    QHeaderView* titles = cxGrid1->horizontalHeader();
+    titles->setDefaultAlignment(Qt::AlignCenter);
+    if (entries_ > 3) {
+        titles->setSectionResizeMode(QHeaderView::Interactive);
+        for (int c = 1; c <= lastShown; ++c)
+            cxGrid1->resizeColumnToContents(c);
+        if (cxGrid1->columnWidth(1) < kFirstColumnMinimum)
+            cxGrid1->setColumnWidth(1, kFirstColumnMinimum);
+    } else {
+        titles->setSectionResizeMode(QHeaderView::Stretch);
+    }
+    titles->setSectionResizeMode(0, QHeaderView::Fixed);
+    cxGrid1->setColumnWidth(0, kTickColumnWidth);
 }
 
 QStringList TF_PesquisaGlobal5Report::chosenValues()
@@ -252,8 +262,10 @@ QStringList TF_PesquisaGlobal5Report::chosenValues()
                                      .arg(parametrosPesquisa.ResultField.toInt())
                                      .toStdString());
     const auto text = [&](int row) { return ui::QueryTableModel::displayText(Query.value(row, field)); };
-    if (!multi_)
-        return {text(Query.recNo())};
+    if (!multi_) {
+        const int row = currentQueryRow();
+        return row < 0 ? values : QStringList{text(row)};
+    }
     DataSource1->fetchAllRows();
     if (Query.fetchedCount() == 1)
         return {text(0)};
@@ -313,8 +325,10 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick()
 {
     if (!Query.isOpen() || Query.isEmpty())
         return;
-    if (multi_ && Query.recNo() >= 0)
-        DataSource1->setData(DataSource1->index(Query.recNo(), 0), Qt::Checked, Qt::CheckStateRole);
+    // The row ticked is the one highlighted, whatever order the grid shows.
+    const int row = currentQueryRow();
+    if (multi_ && row >= 0)
+        DataSource1->setData(DataSource1->index(row, 0), Qt::Checked, Qt::CheckStateRole);
     B_OKClick();
 }
 
@@ -322,7 +336,8 @@ void TF_PesquisaGlobal5Report::tickAll(const std::function<bool(bool)>& tick)
 {
     if (!Query.isOpen() || Query.isEmpty())
         return;
-    const QModelIndex current = cxGrid1->currentIndex();
+    // Fetching the rest may re-sort a sorted grid: the current row is followed, not its place.
+    const QPersistentModelIndex current = cxGrid1->currentIndex();
     DataSource1->fetchAllRows();
     DataSource1->setCheckColumn(0, tick);
     if (current.isValid())

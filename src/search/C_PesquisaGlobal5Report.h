@@ -58,22 +58,27 @@ public:
     QToolButton* b_InverterSelecao = nullptr;
 
     static constexpr int kDataColumns = 9;   // grid columns 1 to 9; 0 ticks, 10 the flag
+    static constexpr int kTickColumnWidth = 41;
+    static constexpr int kFirstColumnMinimum = 50;   // when the columns fit their contents
 
 protected:
     void runSearch() override { B_LocalizaClick(); }
     void gridDoubleClicked() override { cxGrid1DBTableView1DblClick(); }
     void FormShow() override;
+    void afterOpen() override { layOutColumns(); }
 
 private:
     void resetParameters();
     QStringList statementLines() const;
     void bindColumns(const QStringList& fields);
+    void layOutColumns();
     QStringList chosenValues();
     void tickAll(const std::function<bool(bool)>& tick);
     bool situationShown() const;
 
     QString flagField_;     // the flag column's name as the result spells it; empty for none
     bool multi_ = false;
+    qsizetype entries_ = 0; // the search field list's entries before SEL goes
     bool showing_ = false;  // a confirmation made while showing is dropped
     int tag_ = 0;
 };

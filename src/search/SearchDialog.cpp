@@ -83,14 +83,12 @@ SearchDialog::SearchDialog(const Design& design, QWidget* parent) : ui::Form(par
     } else {
         grid_->setModel(DataSource1);
     }
+    fitColumns_ = !design.ownColumnWidths;
     // The query stands on the grid's current row, as the value returned is read from it.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             ui::guard([this](const QModelIndex& current, const QModelIndex&) {
-                if (!current.isValid())
-                    return;
-                const int row = queryRow(current.row());
-                Query.moveTo(row);
-                DataSource1->setIndicatorRow(row);
+                if (current.isValid())
+                    followGrid();
             }));
     grid_->viewport()->installEventFilter(new DoubleClickFilter(this, [this] { gridDoubleClicked(); }));
 
@@ -112,6 +110,21 @@ SearchDialog::~SearchDialog()
 int SearchDialog::queryRow(int gridRow) const
 {
     return sorted_ ? sorted_->mapToSource(sorted_->index(gridRow, 0)).row() : gridRow;
+}
+
+int SearchDialog::currentQueryRow() const
+{
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? queryRow(current.row()) : -1;
+}
+
+void SearchDialog::followGrid()
+{
+    const int row = currentQueryRow();
+    if (row < 0 || !Query.isOpen())
+        return;
+    Query.moveTo(row);
+    DataSource1->setIndicatorRow(row);
 }
 
 QToolButton* SearchDialog::addToolButton(const char* name, const QString& text)
@@ -206,7 +219,7 @@ void SearchDialog::reopen(const QStringList& lines)
         Query.open();
     });
     afterOpen();
-    settleGrid(grid_);
+    settleGrid(grid_, fitColumns_);
 }
 
 void SearchDialog::closeQuery()
@@ -233,8 +246,10 @@ void SearchDialog::singleMatchCheck()
     int rows = 0;
     while (!Query.eof()) {
         if (++rows == 2) {
-            // Never walks further than the second row, however many match.
+            // Never walks further than the second row, however many match. The first row is
+            // the one shown first: the grid may sort the rows in memory.
             Query.first();
+            followGrid();
             throw ui::Abort();
         }
         Query.next();

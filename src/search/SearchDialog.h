@@ -49,6 +49,8 @@ public:
     QTableView* grid() const { return grid_; }
     // The query's row shown in the grid's row `row` (they differ while the grid sorts in memory).
     int queryRow(int gridRow) const;
+    // The query's row the grid highlights; -1 for none.
+    int currentQueryRow() const;
 
 protected:
     struct Design {
@@ -57,6 +59,7 @@ protected:
         QString searchEntry;         // the F3 entry of the grid's menu
         QString boxEntry;            // the search box's menu entry
         bool sortsInMemory = false;  // a title click sorts the fetched rows, not the statement
+        bool ownColumnWidths = false;  // afterOpen sizes the columns; they are not fitted to contents
     };
     explicit SearchDialog(const Design& design, QWidget* parent = nullptr);
 
@@ -79,8 +82,11 @@ protected:
     void closeQuery();
     // Sorts the list by the column: the sort section becomes "ORDER BY" and the column's name.
     void sortByColumn(int column);
-    // One row confirms it; a second row returns to the first and ends the command silently.
+    // One row confirms it; a second row returns to the first row shown and ends the command
+    // silently.
     void singleMatchCheck();
+    // Puts the query on the row the grid highlights, which is the row the user confirms.
+    void followGrid();
     // The value of the 1-based column of the query's current row; null without a row. A column
     // the result lacks is an error.
     QVariant currentValue(int column) const;
@@ -99,6 +105,7 @@ private:
     QSortFilterProxyModel* sorted_ = nullptr;
     bool selectSearchText_ = false;
     bool confirmationSuppressed_ = false;
+    bool fitColumns_ = true;
 };
 
 } // namespace search

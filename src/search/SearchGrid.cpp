@@ -50,12 +50,13 @@ void hideRowIdColumns(QTableView* grid)
     }
 }
 
-void settleGrid(QTableView* grid)
+void settleGrid(QTableView* grid, bool fitColumns)
 {
     const QAbstractItemModel* model = grid->model();
     if (!model)
         return;
-    grid->resizeColumnsToContents();
+    if (fitColumns)
+        grid->resizeColumnsToContents();
     if (model->rowCount() == 0)
         return;
     for (int c = 0; c < model->columnCount(); ++c)

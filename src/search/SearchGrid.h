@@ -12,8 +12,9 @@ void configureSearchGrid(QTableView* grid);
 // Hides every column whose title, upper-cased, is ROWID.
 void hideRowIdColumns(QTableView* grid);
 
-// After the rows changed: columns fitted to their titles and the rows shown, the current cell on
-// the first row's first visible column (none for an empty list).
-void settleGrid(QTableView* grid);
+// After the rows changed: columns fitted to their titles and the rows shown (unless the dialog
+// keeps widths of its own), the current cell on the first row's first visible column (none for
+// an empty list).
+void settleGrid(QTableView* grid, bool fitColumns = true);
 
 } // namespace search

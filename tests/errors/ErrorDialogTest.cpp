@@ -6,6 +6,7 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/QueryTableModel.h"
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -90,6 +91,53 @@ TEST_F(ErrorsFixture, AFailedMessageLookUpShowsTheTechnicalMessageAndNothingEsca
     EXPECT_EQ(shown, QStringLiteral("ORA-20005: Lote 12 encerrado"));
     EXPECT_TRUE(dialog.mensagemTecnica().startsWith(QStringLiteral("ORA-20005: Lote 12 encerrado\r\n")));
     EXPECT_TRUE(dialog.mensagemTecnica().contains(QStringLiteral("ORA-03113")));
+}
+
+TEST_F(ErrorsFixture, ANullUserMessageShowsAnEmptyDialogThatEscDoesNotClose)
+{
+    nullMessages();
+    module();
+    TF_Erro dialog;
+    QString shown = QStringLiteral("not read");
+    bool openAfterEsc = false;
+    const bool seen = whenModal(QStringLiteral("F_Erro"), [&](QWidget*) {
+        shown = dialog.Memo1->toPlainText();
+        for (QWidget* target : {static_cast<QWidget*>(dialog.Memo1), static_cast<QWidget*>(&dialog)})
+            QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+        openAfterEsc = dialog.isVisible();
+        QTest::mouseClick(dialog.SpeedButton1, Qt::LeftButton);
+    }, [&] { dialog.Translate(dbError(QStringLiteral("ORA-20999: sem tradução"))); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown, QString());
+    EXPECT_TRUE(openAfterEsc);   // only OK and Enter close it
+    EXPECT_EQ(dialog.mensagemTecnica(), QStringLiteral("ORA-20999: sem tradução"));
+    EXPECT_EQ(dialog.modalResult(), ui::ModalResult::Ok);
+}
+
+TEST_F(ErrorsFixture, AFailedRecordingLeavesBeforeTheReviewAndTheClearing)
+{
+    failRecording(QStringLiteral("ORA-04068: existing state of packages has been discarded"));
+    module();
+    recordInconsistency(1, QStringLiteral("Sem conta"));
+    TF_Erro dialog;
+    bool seen = false;
+    try {
+        seen = whenModal(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [](QWidget* w) { w->close(); },
+                         [&] { dialog.Translate(dbError(QStringLiteral("ORA-20100: CTB_ONLINE"))); });
+        ADD_FAILURE() << "the recording's failure must reach the application object";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-04068")));
+    }
+    EXPECT_FALSE(seen);
+    // A review form made and released would still wait for its deletion among the windows.
+    int reviews = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        reviews += qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w) != nullptr;
+    EXPECT_EQ(reviews, 0);
+    EXPECT_EQ(calls, QStringList{"GRAVA_INCONSISTENCIA"});   // no clearing
+    EXPECT_EQ(count(QStringLiteral("zepra_fis.inconsistencia_contabilizacao")), 0);   // nothing was recorded
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(ErrorsFixture, AccountingErrorsListTheRecordedInconsistenciesInsteadOfAMessage)

@@ -109,6 +109,21 @@ void ErrorsFixture::failCurrentCompany(const QString& error)
             [error](db::sqlite::ServerSession&, const std::vector<QVariant>&) -> QVariant { throw db::DbError(error); });
 }
 
+void ErrorsFixture::nullMessages()
+{
+    replace(QStringLiteral("ZEPRA.PKG_ERRO.MENSAGEM_ERRO"), false, 1,
+            [](db::sqlite::ServerSession&, const std::vector<QVariant>&) { return QVariant(); });
+}
+
+void ErrorsFixture::failRecording(const QString& error)
+{
+    replace(QStringLiteral("ZEPRA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"), true, 0,
+            [this, error](db::sqlite::ServerSession&, const std::vector<QVariant>&) -> QVariant {
+                calls << QStringLiteral("GRAVA_INCONSISTENCIA");
+                throw db::DbError(error);
+            });
+}
+
 int ErrorsFixture::count(const QString& table)
 {
     db::Query q;

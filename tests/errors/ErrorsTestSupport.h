@@ -28,6 +28,11 @@ protected:
     // A session binds the stored routines as it logs in: make them fail before that.
     void failMessageLookUp(const QString& error);
     void failCurrentCompany(const QString& error);
+    // The message look-up answers null.
+    void nullMessages();
+    // Recording the inconsistencies (the accounting branch's first statement) fails; the call
+    // is still counted in `calls`.
+    void failRecording(const QString& error);
     static int count(const QString& table);
 
     QStringList calls;   // GRAVA_INCONSISTENCIA, ZERA_INCONSISTENCIA in the order they ran

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTableView>
+#include <QHeaderView>
+#include <QTest>
 #include <QToolButton>
 
 using errorstest::ErrorsFixture;
@@ -100,6 +102,22 @@ TEST_F(ReviewFixture, ThePrintedListCarriesTheWholeDescriptionWrappedAndTheGridI
     const QString descriptionLines = text.mid(first, last - first);
     EXPECT_GE(descriptionLines.count(QLatin1Char('\n')), 6);   // wrapped, the empty line kept
     EXPECT_TRUE(descriptionLines.contains(QRegularExpression(QStringLiteral("gerado\\.\\n\\s*\\n"))));
+}
+
+TEST_F(ReviewFixture, TheGridColumnsKeepTheirDesignedWidthsInAWideWindow)
+{
+    module().SetEmpresa(0);
+    record(QStringLiteral("Sem conta"));
+    TF_ProcessarContabilizacaoInconsistencia form;
+    form.resize(1200, 400);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QList<int> widths;
+    for (int c = 0; c < 6; ++c)
+        widths << form.cxGrid1->columnWidth(c);
+    const int gridDefault = form.cxGrid1->horizontalHeader()->defaultSectionSize();
+    EXPECT_EQ(widths, (QList<int>{76, 74, 69, 126, 146, gridDefault}));   // "Descrição" does not stretch
+    form.close();
 }
 
 TEST_F(ReviewFixture, ThePeriodReadsTheServersDateTwiceSoMidnightShowsTwoDays)

@@ -6,10 +6,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/QueryTableModel.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QFrame>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -45,10 +48,16 @@ struct SingleForm {
 TEST(SingleForm, EnterMovesOnButAGridTakesItsNextColumnAndAMemoItsLineBreak)
 {
     SingleForm f;
+    int returnsSeen = 0;
+    QObject::connect(f.first, &QLineEdit::returnPressed, [&] { ++returnsSeen; });
+    f.first->setText(QStringLiteral("12"));
     f.first->setFocus();
     QTest::keyClick(f.first, Qt::Key_Return);
     EXPECT_TRUE(f.second->hasFocus());
-    EXPECT_EQ(f.first->text(), QString());
+    EXPECT_EQ(returnsSeen, 0);   // the form consumed the key: the edit never saw it
+    EXPECT_EQ(f.first->text(), QStringLiteral("12"));
+    QTest::keyClick(f.second, Qt::Key_Return);
+    EXPECT_TRUE(f.memo->hasFocus());   // and on again, in tab order
 
     f.memo->setFocus();
     f.memo->setPlainText(QStringLiteral("a"));
@@ -92,6 +101,35 @@ TEST(ConsultForm, ToolBarHoldsItsButtonsLeftToRightWithTheChartHidden)
     EXPECT_EQ(form.B_Localiza->text(), QStringLiteral("&Localizar"));
     EXPECT_FALSE(form.B_Sair->icon().isNull());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("F_Consult_Form5"));
+}
+
+TEST(GlobalForm, TheToolBarStripHasItsDesignedGeometry)
+{
+    TF_Global_Form5 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.Panel_ToolBar->geometry(), QRect(0, 0, 398, 37));
+    EXPECT_EQ(form.Panel_TopToolBar->geometry(), QRect(0, 0, 398, 5));
+    EXPECT_EQ(form.ToolBar1->geometry(), QRect(0, 5, 398, 30));
+    EXPECT_EQ(form.Bevel_Panel->geometry(), QRect(0, 34, 398, 3));   // over the tool bar's last row
+    form.resize(500, 210);   // a sizeable descendant: the strip follows the width
+    QApplication::processEvents();
+    EXPECT_EQ(form.ToolBar1->width(), form.width());
+    EXPECT_EQ(form.Bevel_Panel->geometry(), QRect(0, 34, form.width(), 3));
+}
+
+TEST(ConsultForm, ItsPrintDialogIsTheModulesPrinterDialog)
+{
+    TF_Consult_Form5 form;
+    ui::DialogScript script([](const QString& why) { ADD_FAILURE() << why.toStdString(); });
+    script.answer(ui::Answer::print(2, 3)).answer(ui::Answer::cancel());
+    QPrinter printer;
+    EXPECT_TRUE(form.PrintDialog1.Execute(printer));
+    EXPECT_EQ(printer.fromPage(), 2);
+    EXPECT_EQ(printer.toPage(), 3);
+    EXPECT_FALSE(form.PrintDialog1.Execute(printer));
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].kind, ui::DialogKind::Printer);
 }
 
 TEST(ConsultForm, LocalizarTakesTheFocusFromTheActiveControlWhichRunsItsExit)
@@ -147,9 +185,10 @@ protected:
         database.setParams({QStringLiteral("SERVER NAME=") + dir.path(), QStringLiteral("USER NAME=x"),
                             QStringLiteral("PASSWORD=x")});
         run("create table produto (codigo number, descricao varchar2(20))");
-        run("insert into produto values (1, 'Picanha')");
+        // Inserted in neither order, so each sort shows an order of its own.
+        run("insert into produto values (3, 'Picanha')");
+        run("insert into produto values (1, 'Maminha')");
         run("insert into produto values (2, 'Alcatra')");
-        run("insert into produto values (3, 'Maminha')");
         query.setText(QStringLiteral("select codigo, descricao from produto"));
         model.change([&] { query.open(); });
         grid->setModel(&model);
@@ -178,14 +217,23 @@ protected:
     QTableView* grid = new QTableView(&form);
 };
 
-TEST_F(ConsultGrid, TitleClicksReSortTheRowsAndRestoreTheCursor)
+TEST_F(ConsultGrid, TitleClicksReSortTheRowsUnderTheHourglassAndRestoreTheCursor)
 {
+    // The cursor as the query reopens (the grid's rows are about to change).
+    QList<int> shapes;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes << (cursor ? int(cursor->shape()) : -1);
+    });
+    EXPECT_EQ(column(0), (QStringList{"3", "1", "2"}));
     form.CliqueTitulo(grid, 1);
     EXPECT_EQ(column(1), (QStringList{"Alcatra", "Maminha", "Picanha"}));
     EXPECT_EQ(query.lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\""));
     form.CliqueTitulo(grid, 0);
     EXPECT_EQ(column(0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(1), (QStringList{"Maminha", "Alcatra", "Picanha"}));
     EXPECT_EQ(query.lines().count(forms::whereMarker()), 1);
+    EXPECT_EQ(shapes, (QList<int>{Qt::WaitCursor, Qt::WaitCursor}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "printing/C_Print_Form5.h"
 #include "printing/C_RelatorioExportar.h"
 #include "support/PdfText.h"
+#include "support/WorkbookCells.h"
 #include "support/Shots.h"
 #include <QApplication>
 #include <QComboBox>
@@ -43,9 +44,10 @@ protected:
     void TearDown() override { QDir::setCurrent(previousFolder); }
 
     // Opens the dialog as a report window does and runs `script` in it, then closes it by Esc.
-    void withDialog(const std::function<void(TF_RelatorioExportar&)>& script)
+    void withDialog(const std::function<void(TF_RelatorioExportar&)>& script,
+                    const QString& sql = QStringLiteral("select codigo, nome from corte"))
     {
-        query.setText(QStringLiteral("select codigo, nome from corte"));
+        query.setText(sql);
         query.open();
         bool ran = false;
         // Polled: creating the dialog already runs the event loop once, before it shows.
@@ -132,6 +134,49 @@ TEST_F(ExportDialogTest, TheSpreadsheetGoesUnderThePathAsTypedAndThePdfGetsPdfAp
     EXPECT_TRUE(testsupport::pdfText(file(QStringLiteral("vendas.pdf"))).contains(QStringLiteral("Página 1 de 1")));
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("resumo.pdf.pdf"))));
     EXPECT_EQ(sample.report().deviceType(), QStringLiteral("PDFFile"));
+}
+
+// A query of five rowsets (the embedded engine fetches 20 rows at a time) saved twice: both files
+// hold every row, and the report's query still reads from its first row.
+TEST_F(ExportDialogTest, TwoSpreadsheetsOfOneQueryAreBothCompleteAndTheQueryReadsAfterwards)
+{
+    db::Query fill;
+    fill.setText(QStringLiteral("insert into corte values (:codigo, :nome)"));
+    for (int codigo = 2; codigo <= 100; ++codigo) {
+        fill.setFloat(QStringLiteral("codigo"), codigo);
+        fill.setString(QStringLiteral("nome"), QStringLiteral("Corte %1").arg(codigo));
+        fill.execute();
+    }
+    script.answer(ui::Answer::button(ui::Button::No)).answer(ui::Answer::button(ui::Button::No));
+    withDialog([&](TF_RelatorioExportar& d) {
+        save(d, 0, file(QStringLiteral("primeira.xlsx")));
+        save(d, 0, file(QStringLiteral("segunda.xlsx")));
+    }, QStringLiteral("select codigo, nome from corte order by codigo"));
+    ASSERT_EQ(script.shown().size(), 2u);
+    for (const ui::ShownDialog& shown : script.shown())
+        EXPECT_EQ(shown.caption, QStringLiteral(".:: Processo Concluído ::."));   // no "Erro ao Gerar Arquivo!"
+
+    for (const char* name : {"primeira.xlsx", "segunda.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QMap<QString, QString> cells = testsupport::workbookCells(file(QLatin1String(name)));
+        ASSERT_FALSE(cells.contains(QStringLiteral("error"))) << cells.value(QStringLiteral("error")).toStdString();
+        EXPECT_EQ(cells.value(QStringLiteral("A1")), QStringLiteral("'CODIGO'"));
+        int complete = 0;
+        for (int codigo = 1; codigo <= 100; ++codigo)
+            complete += cells.value(QStringLiteral("A%1").arg(codigo + 1)) == QStringLiteral("%1\tGeneral").arg(codigo);
+        EXPECT_EQ(complete, 100);
+        EXPECT_EQ(cells.value(QStringLiteral("B101")), QStringLiteral("'Corte 100'"));
+        EXPECT_FALSE(cells.contains(QStringLiteral("A102")));
+    }
+
+    ASSERT_TRUE(query.isOpen());
+    EXPECT_EQ(query.recNo(), 0);
+    QStringList codes;
+    for (query.first(); !query.eof(); query.next())
+        codes << query.field(0).asString();
+    EXPECT_EQ(codes.size(), 100);
+    EXPECT_EQ(codes.value(0), QStringLiteral("1"));
+    EXPECT_EQ(codes.value(99), QStringLiteral("100"));
 }
 
 TEST_F(ExportDialogTest, ReplacingAPdfIsAskedAndNoKeepsTheOldFile)

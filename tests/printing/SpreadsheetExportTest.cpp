@@ -92,7 +92,10 @@ TEST_F(SpreadsheetExportTest, TypedByFieldTitlesAloneForNoRowsThenTypedValuesWit
     EXPECT_EQ(form.XLS.fileName, path);
     EXPECT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown().back().caption, QStringLiteral(".:: Processo Concluído ::."));
-    EXPECT_TRUE(query.eof());
+    // Afterwards the query reads again from its first row.
+    EXPECT_FALSE(query.eof());
+    EXPECT_EQ(query.recNo(), 0);
+    EXPECT_EQ(query.field(0).asString(), QStringLiteral("00123"));
 }
 
 TEST_F(SpreadsheetExportTest, RowsBeyondASheetContinueOnTheNextUnderTheTitles)

@@ -224,16 +224,22 @@ TEST_F(FirstWordSearchTest, OneMatchStaysListedAndEnterInTheGridConfirms)
 
 TEST_F(FirstWordSearchTest, TitleClicksAlwaysSortAscending)
 {
-    QStringList first, second;
+    QStringList before, first, second;
     runShown(dialog, [&] {
-        dialog.DBGrid1TitleClick(1);
+        QHeaderView* titles = dialog.DBGrid1->horizontalHeader();
+        const QPoint description(titles->sectionViewportPosition(1) + 5, titles->height() / 2);
+        before = gridTexts(dialog.DBGrid1, 0);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, description);
         first = gridTexts(dialog.DBGrid1, 0);
-        dialog.DBGrid1TitleClick(1);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, description);
         second = gridTexts(dialog.DBGrid1, 0);
         EXPECT_TRUE(dialog.Query.lines().last().endsWith(QStringLiteral("ORDER BY \"DESCRICAO\"")));
         dialog.B_CancelaClick();
     }, [&] { return dialog.Open(QStringLiteral("select codigo, descricao from produto"), 1, 1, 1, pgSingle); });
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(before, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));   // as inserted
+    // By description, capitals first, the product without one last.
+    EXPECT_EQ(first, (QStringList{"5", "1", "2", "4", "3", "7", "8", "6"}));
+    EXPECT_EQ(second, first);
     EXPECT_FALSE(dialog.Panel1->isVisible());
 }
 

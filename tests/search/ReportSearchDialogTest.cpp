@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
@@ -159,6 +161,148 @@ TEST_F(ReportSearchTest, ATitleClickSortsTheListedRowsWithoutTouchingTheStatemen
     EXPECT_EQ(reversed, (QStringList{"8", "7", "3", "4", "2", "1", "5"}));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, QStringList{QStringLiteral("lombo suíno defumado")});   // the row shown first
+}
+
+// After a title click the grid shows the rows in another order than the statement's: what OK,
+// Enter or a double click confirms is the row highlighted, also after a search and on the next
+// call (the sort stays between calls).
+TEST_F(ReportSearchTest, TheRowConfirmedAfterATitleSortIsTheRowHighlighted)
+{
+    // Ordered by code, "frango" matches 3 Frango Inteiro, then 4 Coxa de frango; by description
+    // Coxa comes first.
+    const auto sortByDescription = [](TF_PesquisaGlobal5Report& d, int column) {
+        QHeaderView* titles = d.cxGrid1->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(column) + 5, titles->height() / 2));
+    };
+    const auto typeSearch = [](TF_PesquisaGlobal5Report& d, const QString& text) {
+        d.Word_Search->setFocus();
+        d.Word_Search->selectAll();
+        QTest::keyClicks(d.Word_Search, text);
+        press(d.Word_Search, Qt::Key_Return);
+    };
+    struct Case {
+        const char* name;
+        bool multi;
+        std::function<void(TF_PesquisaGlobal5Report&)> confirm;
+    } cases[] = {
+        {"OK button", false, [](auto& d) { QTest::mouseClick(d.B_OK, Qt::LeftButton); }},
+        {"Enter in the grid", false, [](auto& d) { press(d.cxGrid1, Qt::Key_Return); }},
+        {"double click in multi-select",
+         true,
+         [](auto& d) {
+             const int highlighted = d.cxGrid1->currentIndex().row();
+             const QRect row = d.cxGrid1->visualRect(d.cxGrid1->model()->index(highlighted, 1));
+             QTest::mouseDClick(d.cxGrid1->viewport(), Qt::LeftButton, {}, row.center());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql = c.multi ? ticks : QStringLiteral("select codigo, descricao from produto order by codigo");
+        const int description = 2;   // after SEL, or after the hidden tick column, and CODIGO
+        QStringList listed;
+        Result result = run(sql, c.multi, [&](TF_PesquisaGlobal5Report& d) {
+            sortByDescription(d, description);
+            typeSearch(d, QStringLiteral("frango"));
+            listed = gridTexts(d.cxGrid1, 1);
+            EXPECT_TRUE(d.isVisible());
+            c.confirm(d);
+        });
+        EXPECT_EQ(listed, (QStringList{"4", "3"}));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, QStringList{"4"});
+
+        // The next call searches "frango" as it shows, under the same sort.
+        result = run(sql, c.multi, [&](TF_PesquisaGlobal5Report& d) {
+            listed = gridTexts(d.cxGrid1, 1);
+            c.confirm(d);
+        });
+        EXPECT_EQ(listed, (QStringList{"4", "3"}));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, QStringList{"4"});
+
+        // Back to the statement's order for the next case: sorted by code.
+        run(sql, c.multi, [&](TF_PesquisaGlobal5Report& d) {
+            sortByDescription(d, 1);
+            d.B_CancelaClick();
+        });
+        dialog.Word_Search->clear();
+    }
+}
+
+// A search the database refuses (letters compared with a number) is reported; the dialog stays,
+// and the next search shows the designed columns again: the hidden ones hidden, the tick column
+// 41 pixels wide, the first data column at least 50.
+TEST_F(ReportSearchTest, AFailedSearchIsReportedAndTheNextShowsTheDesignedColumns)
+{
+    struct Case {
+        const char* name;
+        QString sql;
+        bool multi;
+        QList<bool> hidden;   // grid columns 0 to 10
+    } cases[] = {
+        {"single-select with a flag", clients, false,
+         {true, false, false, true, true, true, true, true, true, true, true}},
+        {"multi-select, four data columns",
+         QStringLiteral("select 0 sel, codigo, descricao, codigo * 10 dez, 'x' marca from produto order by codigo"), true,
+         {false, false, false, false, false, true, true, true, true, true, true}},
+    };
+    const auto columns = [](TF_PesquisaGlobal5Report& d) {
+        QList<bool> hidden;
+        for (int c = 0; c < d.DataSource1->columnCount(); ++c)
+            hidden << d.cxGrid1->isColumnHidden(c);
+        return hidden;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DialogScript errors([](const QString& why) { ADD_FAILURE() << why.toStdString(); });
+        errors.answer(ui::Answer::button(ui::Button::Ok));
+        QList<bool> opened, failed, after;
+        int tickWidth = 0, firstWidth = 0, openedTickWidth = 0;
+        QStringList found;
+        bool visible = false;
+        QList<int> shapes;   // the cursor as each search opens the query
+        run(c.sql, c.multi, [&](TF_PesquisaGlobal5Report& d) {
+            const QMetaObject::Connection watch =
+                QObject::connect(d.DataSource1, &QAbstractItemModel::modelAboutToBeReset, [&] {
+                    const QCursor* cursor = QGuiApplication::overrideCursor();
+                    shapes << (cursor ? int(cursor->shape()) : -1);
+                });
+            opened = columns(d);
+            openedTickWidth = d.cxGrid1->horizontalHeader()->sectionSize(0);
+            d.ComboBox1->setCurrentText(QStringLiteral("CODIGO"));
+            d.ComboBox2->setCurrentText(QStringLiteral("="));
+            QTest::mouseClick(d.RadioIdentico, Qt::LeftButton);
+            searchFor(d, QStringLiteral("="), QStringLiteral("abc"));
+            visible = d.isVisible();
+            failed = columns(d);
+            QTest::mouseClick(d.RadioMaiuscula, Qt::LeftButton);
+            searchFor(d, QStringLiteral("<"), QStringLiteral("4"));
+            after = columns(d);
+            tickWidth = d.cxGrid1->horizontalHeader()->sectionSize(0);
+            firstWidth = d.cxGrid1->columnWidth(1);
+            found = gridTexts(d.cxGrid1, 1);
+            keepShot(&d, QStringLiteral("search-report-after-failure"));
+            QObject::disconnect(watch);
+            d.B_CancelaClick();
+        });
+        ASSERT_EQ(errors.shown().size(), 1u);
+        EXPECT_EQ(errors.shown()[0].type, ui::MessageType::Error);
+        EXPECT_TRUE(errors.shown()[0].text.startsWith(QStringLiteral("ORA-")));
+        EXPECT_TRUE(visible);
+        EXPECT_TRUE(failed.isEmpty());   // the failed search leaves no columns
+        EXPECT_EQ(opened, c.hidden);
+        EXPECT_EQ(after, c.hidden);
+        if (c.multi) {   // a hidden column has no width
+            EXPECT_EQ(openedTickWidth, 41);
+            EXPECT_EQ(tickWidth, 41);
+        }
+        EXPECT_GE(firstWidth, 50);
+        EXPECT_EQ(found, c.multi ? QStringList({"1", "2", "3"}) : QStringList({"1", "3"}));
+        EXPECT_EQ(shapes, (QList<int>{Qt::WaitCursor, Qt::WaitCursor}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        dialog.Word_Search->clear();
+    }
 }
 
 TEST_F(ReportSearchTest, TickAllThenInvertLeavesEveryRowUntickedAndTheCurrentRowInPlace)

@@ -95,6 +95,8 @@ public:
     // behind cannot be reached again (first() then fails).
     void setUniDirectional(bool on) { uniDirectional_ = on; }
     bool uniDirectional() const { return uniDirectional_; }
+    // A unidirectional walk let rows go: the query must run again to be read from its start.
+    bool rowsLetGo() const { return rowsDropped_; }
 
     const std::vector<FieldDef>& fieldDefs() const { return fields_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }

@@ -18,7 +18,6 @@
 namespace xlsx {
 namespace {
 
-constexpr int kMaxText = 32767;   // the most characters a cell holds
 // Styles 1 and 2 are the date and the date-and-time formats of styles.xml (cellXfs).
 constexpr const char* kDateStyle = " s=\"1\"";
 constexpr const char* kDateTimeStyle = " s=\"2\"";
@@ -27,26 +26,78 @@ const char* const kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalon
 const char* const kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// Text as XML character data: markup escaped, characters XML cannot carry written as the
-// spreadsheet's own _xHHHH_ escapes.
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+void appendCodeEscape(std::string& out, char16_t unit)
+{
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "_x%04X_", unsigned(unit));
+    out += escape;
+}
+
+bool isHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// "_x" and four hexadecimal digits and "_" at `at`: a reader would take it for an escape.
+bool looksLikeEscape(const QString& text, qsizetype at)
+{
+    if (at + 7 > text.size() || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return false;
+    for (qsizetype i = at + 2; i < at + 6; ++i)
+        if (!isHex(text[i]))
+            return false;
+    return true;
+}
+
+// Text as XML character data that every reader gives back exactly: markup escaped; a carriage
+// return as a character reference (a raw one reads as a line feed); what XML cannot carry at
+// all (control characters, U+FFFE, U+FFFF, a lone surrogate) as the spreadsheet's own _xHHHH_
+// escape, and an underscore that would start such an escape escaped itself (_x005F_).
 void appendEscaped(std::string& out, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+            continue;
+        }
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case u'&': out += "&amp;"; break;
+        case u'<': out += "&lt;"; break;
+        case u'>': out += "&gt;"; break;
+        case u'"': out += "&quot;"; break;
+        case u'\r': out += "&#13;"; break;
+        case u'_':
+            if (looksLikeEscape(text, i))
+                out += "_x005F_";
+            else
+                out += '_';
+            break;
         default:
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "_x%04X_", c);
-                out += escape;
-            } else {
-                out += ch;
-            }
+            if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+                appendCodeEscape(out, c);
+            else
+                appendUtf8(out, c);
         }
     }
 }
@@ -61,10 +112,18 @@ void appendColumnName(std::string& out, int column)
         out += letters[--n];
 }
 
+// The shortest text that reads back as the same number; a whole number as an integer, never in
+// exponent form (1e+05), which some readers take for a fraction.
 void appendNumber(std::string& out, double value)
 {
-    std::array<char, 32> digits;
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    std::array<char, 400> digits;
+    if (value == 0) {
+        out += '0';   // also -0
+        return;
+    }
+    const bool whole = std::trunc(value) == value && std::fabs(value) < 1e21;
+    const auto result = whole ? std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed)
+                              : std::to_chars(digits.data(), digits.data() + digits.size(), value);
     out.append(digits.data(), result.ptr);
 }
 
@@ -97,6 +156,7 @@ struct StreamWorkbook::Impl {
 
     QString path;
     std::vector<Sheet> sheets;
+    int cutTexts = 0;
 
     ~Impl()
     {
@@ -182,7 +242,14 @@ int StreamWorkbook::sheetCount() const { return int(d->sheets.size()); }
 
 void StreamWorkbook::writeText(int sheet, int row, int column, const QString& text)
 {
-    const QString kept = text.size() > kMaxText ? text.left(kMaxText) : text;
+    QString kept = text;
+    if (kept.size() > kMaxText) {
+        // Cut between characters, never inside a surrogate pair.
+        kept.truncate(QChar::isLowSurrogate(text[kMaxText].unicode()) && QChar::isHighSurrogate(text[kMaxText - 1].unicode())
+                          ? kMaxText - 1
+                          : kMaxText);
+        ++d->cutTexts;
+    }
     if (kept.isEmpty())
         return;   // an empty text is an empty cell
     std::string& out = d->open(sheet, row, column, " t=\"inlineStr\"");
@@ -191,6 +258,8 @@ void StreamWorkbook::writeText(int sheet, int row, int column, const QString& te
     appendEscaped(out, kept);
     out += "</t></is></c>";
 }
+
+int StreamWorkbook::cutTexts() const { return d->cutTexts; }
 
 void StreamWorkbook::writeNumber(int sheet, int row, int column, double value)
 {

@@ -21,6 +21,7 @@ class StreamWorkbook {
 public:
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxColumns = 16384;
+    static constexpr int kMaxText = 32767;   // the most characters (UTF-16 units) a cell holds
 
     explicit StreamWorkbook(const QString& path);
     ~StreamWorkbook();
@@ -31,11 +32,16 @@ public:
     int addSheet(const QString& name = {});
     int sheetCount() const;
 
+    // Any text is given back exactly by the readers; one longer than kMaxText is cut to it
+    // and counted in cutTexts().
     void writeText(int sheet, int row, int column, const QString& text);
     void writeNumber(int sheet, int row, int column, double value);
     void writeDateTime(int sheet, int row, int column, const QDateTime& value);
     // The width of a column in characters.
     void setColumnWidth(int sheet, int column, double width);
+
+    // The texts cut to a cell's limit so far.
+    int cutTexts() const;
 
     // Writes the workbook and puts it in place of any file of the name. Throws XlsxError.
     void save();
