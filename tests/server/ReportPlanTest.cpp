@@ -17,29 +17,29 @@ using namespace server_test;
 
 namespace {
 
-const QDate kLastDay(2024, 3, 15);
-constexpr double kLine = 1;
+const QDate kPlanLastDay(2024, 3, 15);
+constexpr double kPlanLine = 1;
 
-struct Filter {
+struct PlanFilter {
     const char* name;
     int days = 7;                     // up to the last day
     double productionOrder = 0;
     double salesOrder = 0;
     QString product = QStringLiteral("0");
     QString withoutCollection = QStringLiteral("N");
-    double line = kLine;
+    double line = kPlanLine;
 };
 
 // Every row as the text of its columns, in the statement's order.
-QStringList reportRows(const QString& database, const Filter& f)
+QStringList planReportRows(const QString& database, const PlanFilter& f)
 {
     db::Query q(database);
     for (const QString& line : r212::reportStatementLines)
         q.addLine(line);
     q.setFloat(QStringLiteral("ID_ORDEM_VENDA"), f.salesOrder);
     q.setFloat(QStringLiteral("ID_TABELA_PCP"), f.productionOrder);
-    q.setDate(QStringLiteral("DATA_INICIAL"), db::civilDateTime(kLastDay.addDays(1 - f.days), QTime(0, 0)));
-    q.setDate(QStringLiteral("DATA_FINAL"), db::civilDateTime(kLastDay, QTime(0, 0)));
+    q.setDate(QStringLiteral("DATA_INICIAL"), db::civilDateTime(kPlanLastDay.addDays(1 - f.days), QTime(0, 0)));
+    q.setDate(QStringLiteral("DATA_FINAL"), db::civilDateTime(kPlanLastDay, QTime(0, 0)));
     q.setString(QStringLiteral("CODIGO_PRODUTO"), f.product);
     q.setFloat(QStringLiteral("ID_LINHA_PRODUCAO"), f.line);
     q.setString(QStringLiteral("FILTRA_SEM_APONTAMENTO"), f.withoutCollection);
@@ -70,23 +70,28 @@ TEST(ReportPlan, SameRowsInTheSameOrderWithAndWithoutTheIndexes)
     QTemporaryDir dir;
     server::DemoOptions o;
     o.preLabels = 6000;
-    o.lastDay = kLastDay;
+    o.lastDay = kPlanLastDay;
     o.passwordIterations = 1000;
     server::generateDemoDatabase(dir.path(), o, demoSettings());
     const auto& s = demoSettings();
 
     // An order, a sales order and a product of the line's last week, for the filters that name one.
     server::DirectDatabase direct(dir.path(), server::suiteSchemas());
-    server::Statement item(direct.handle(), QStringLiteral(
-        "SELECT t.id_tabela_pcp, i.id_ordem_venda, p.codigo_produto FROM zepra_pcp.tabela_pcp t "
-        "JOIN zepra_pcp.item_tabela_pcp i ON i.id_tabela_pcp = t.id_tabela_pcp "
-        "JOIN zepra_ven.produto p ON p.sequencial_produto = i.sequencial_produto "
-        "WHERE t.id_linha_producao = 1 ORDER BY t.data_programacao DESC, i.id_item_tabela_pcp LIMIT 1"));
-    ASSERT_TRUE(item.step());
-    const double order = item.column(0).toDouble(), sales = item.column(1).toDouble();
-    const QString product = item.column(2).toString();
+    double order = 0, sales = 0;
+    QString product;
+    {
+        server::Statement item(direct.handle(), QStringLiteral(
+            "SELECT t.id_tabela_pcp, i.id_ordem_venda, p.codigo_produto FROM zepra_pcp.tabela_pcp t "
+            "JOIN zepra_pcp.item_tabela_pcp i ON i.id_tabela_pcp = t.id_tabela_pcp "
+            "JOIN zepra_ven.produto p ON p.sequencial_produto = i.sequencial_produto "
+            "WHERE t.id_linha_producao = 1 ORDER BY t.data_programacao DESC, i.id_item_tabela_pcp LIMIT 1"));
+        ASSERT_TRUE(item.step());
+        order = item.column(0).toDouble();
+        sales = item.column(1).toDouble();
+        product = item.column(2).toString();
+    }
 
-    const Filter filters[] = {
+    const PlanFilter filters[] = {
         {"one day", 1},
         {"one week"},
         {"the whole month", 30},
@@ -99,15 +104,15 @@ TEST(ReportPlan, SameRowsInTheSameOrderWithAndWithoutTheIndexes)
     std::vector<QStringList> indexed;
     {
         auto d = connectAsModule(dir.path(), s.userName, s.password, 1);
-        for (const Filter& f : filters) {
-            indexed.push_back(reportRows(d->databaseName(), f));
+        for (const PlanFilter& f : filters) {
+            indexed.push_back(planReportRows(d->databaseName(), f));
             EXPECT_FALSE(indexed.back().isEmpty()) << f.name;
         }
     }
     dropIndexesAndStatistics(direct);
     auto bare = connectAsModule(dir.path(), s.userName, s.password, 1);
     for (size_t i = 0; i < std::size(filters); ++i)
-        EXPECT_EQ(reportRows(bare->databaseName(), filters[i]), indexed[i]) << filters[i].name;
+        EXPECT_EQ(planReportRows(bare->databaseName(), filters[i]), indexed[i]) << filters[i].name;
 }
 
 } // namespace
