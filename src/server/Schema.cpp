@@ -152,13 +152,20 @@ const QStringList& indexStatements()
         QStringLiteral("CREATE INDEX zepra_pcp.ix_item_tabela_produto ON item_tabela_pcp (id_tabela_pcp, sequencial_produto, id_ordem_venda)"),
         QStringLiteral("CREATE INDEX zepra_pcp.ix_item_ordem_venda ON item_tabela_pcp (id_ordem_venda, id_tabela_pcp)"),
         QStringLiteral("CREATE UNIQUE INDEX zepra_pcp.ux_lote_sequencia ON lote_separacao (codigo_empresa, sequencial_produto, data_lote, sequencia_lote)"),
-        // The report reads the samples of a date range; samples are a small share of the labels.
-        QStringLiteral("CREATE INDEX zepra_pcp.ix_pre_etiqueta_amostra ON pre_etiqueta (amostra, data_criacao)"),
+        // The report reads one line's samples of a date range: from the line's production orders
+        // to their samples by date. Samples are a small share of the labels, so the index holds
+        // them alone, with every column the report reads of them, so no table reads.
+        QStringLiteral("CREATE INDEX zepra_pcp.ix_pre_etiqueta_amostra ON pre_etiqueta (id_tabela_pcp, data_criacao, "
+                       "id_lote_separacao, sequencia_etiqueta, sequencial_produto, peso_liquido, usuario_criacao, "
+                       "data_coleta_amostra, usuario_coleta_amostra, amostra) WHERE amostra = 'S'"),
         // The lot-format subquery walks every label of a lot; covering, so no table reads.
         QStringLiteral("CREATE INDEX zepra_pcp.ix_pre_etiqueta_lote ON pre_etiqueta (id_lote_separacao, id_tabela_pcp)"),
         QStringLiteral("CREATE INDEX zepra_pcp.ix_pre_etiqueta_tabela ON pre_etiqueta (id_tabela_pcp)"),
         // The outer join and the input-lot subqueries look up a label's records.
         QStringLiteral("CREATE INDEX zepra_pcp.ix_producao_pre_etiqueta ON producao_automatica (id_pre_etiqueta, id_lote_entrada)"),
+        // The report's box and weight of a sample: an input lot's boxes of one item, without table reads.
+        QStringLiteral("CREATE INDEX zepra_pcp.ix_lote_entrada_item ON lote_entrada (id_lote_entrada, sequencial_produto, "
+                       "id_item_tabela_pcp, id_tabela_pcp, numero_caixa, peso)"),
     };
     return statements;
 }

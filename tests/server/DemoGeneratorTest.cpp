@@ -155,6 +155,21 @@ TEST_F(DemoGenerator, HoldsEveryCaseTheReportAndTheFilterShow)
               lastDay - 29);
 }
 
+// The planner's statistics are made with the data: every index the report's statement reads
+// has its row counts, the samples' index as many rows as there are samples.
+TEST_F(DemoGenerator, StatisticsCoverTheReportsIndexes)
+{
+    const char* indexes[] = {"ix_pre_etiqueta_amostra", "ix_pre_etiqueta_lote", "ix_item_tabela_produto",
+                             "ix_producao_pre_etiqueta", "ix_lote_entrada_item", "ix_tabela_linha_data"};
+    for (const char* index : indexes) {
+        const QString stat = direct->scalar(QStringLiteral("SELECT stat FROM zepra_pcp.sqlite_stat1 WHERE idx = '%1'")
+                                                .arg(QLatin1String(index))).toString();
+        EXPECT_FALSE(stat.isEmpty()) << index;
+        if (QLatin1String(index) == QLatin1String("ix_pre_etiqueta_amostra"))
+            EXPECT_EQ(stat.section(u' ', 0, 0).toLongLong(), summary.samples);
+    }
+}
+
 TEST_F(DemoGenerator, CompanyLogosAreBitmaps)
 {
     server::Statement logos(direct->handle(), QStringLiteral(

@@ -40,13 +40,34 @@ ServerTestDatabase::ServerTestDatabase()
                     server::restrictedCompanies(), {server::suiteRole}, hashIterations);
 }
 
-std::unique_ptr<db::Database> ServerTestDatabase::connect(const QString& user, const QString& password)
+std::unique_ptr<db::Database> connectTo(const QString& folder, const QString& user, const QString& password)
 {
     static int serial = 0;
     auto d = std::make_unique<db::Database>(QStringLiteral("ServerTest%1").arg(++serial));
-    d->setParams({QStringLiteral("SERVER NAME=") + folderPath_, QStringLiteral("USER NAME=") + user,
+    d->setParams({QStringLiteral("SERVER NAME=") + folder, QStringLiteral("USER NAME=") + user,
                   QStringLiteral("PASSWORD=") + password});
     return d;
+}
+
+std::unique_ptr<db::Database> connectAsModule(const QString& folder, const QString& user, const QString& password,
+                                              int company)
+{
+    const auto& s = demoSettings();
+    auto d = connectTo(folder, user, password);
+    db::Query q(d->databaseName());
+    q.setText(QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + s.rolePassword);
+    q.execute();
+    q.setText(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
+    q.execute();
+    q.setText(QStringLiteral("BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;"));
+    q.setFloat(QStringLiteral("empresa"), company);
+    q.execute();
+    return d;
+}
+
+std::unique_ptr<db::Database> ServerTestDatabase::connect(const QString& user, const QString& password)
+{
+    return connectTo(folderPath_, user, password);
 }
 
 std::unique_ptr<db::Database> ServerTestDatabase::connectAsModule(int company)
@@ -57,17 +78,7 @@ std::unique_ptr<db::Database> ServerTestDatabase::connectAsModule(int company)
 std::unique_ptr<db::Database> ServerTestDatabase::connectAsModule(const QString& user, const QString& password,
                                                                   int company)
 {
-    const auto& s = demoSettings();
-    auto d = connect(user, password);
-    db::Query q(d->databaseName());
-    q.setText(QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + s.rolePassword);
-    q.execute();
-    q.setText(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
-    q.execute();
-    q.setText(QStringLiteral("BEGIN ZEPRA.PKG_ZEPRA.SET_EMPRESA(:empresa); END;"));
-    q.setFloat(QStringLiteral("empresa"), company);
-    q.execute();
-    return d;
+    return server_test::connectAsModule(folderPath_, user, password, company);
 }
 
 void ServerTestDatabase::insert(const QString& sql, const QVariantList& values)

@@ -38,6 +38,12 @@ private:
     std::unique_ptr<server::DirectDatabase> direct_;
 };
 
+// A database object of the engine over any database folder, logged in on first use; and logged
+// in as the module's own log-in leaves it (the role, the session settings, the company).
+std::unique_ptr<db::Database> connectTo(const QString& folder, const QString& user, const QString& password);
+std::unique_ptr<db::Database> connectAsModule(const QString& folder, const QString& user, const QString& password,
+                                              int company);
+
 // The day count of a local date and time, as the engine stores dates.
 double day(const QDate& date, const QTime& time = QTime(0, 0));
 

@@ -75,6 +75,8 @@ TEST_F(DeclaredTypesTest, InsertedValuesAreRoundedPaddedOrRefusedAsTheirColumnsD
          "9|0|100|1|SEM LISTA|[B  ]|3|NULL|NULL"},
         // A CHAR value compares equal to the text it was stored from, blank-padded.
         {"select id from zepra.lote where sigla = 'A'", "5"},
+        {"select id from zepra.lote where 'B  ' = sigla order by id", "9"},
+        {"select id from zepra.lote where sigla in ('B', 'A ') order by id", "5;9"},
     });
 }
 

@@ -1,6 +1,7 @@
 // Each rewrite pass of the dialect front end, with its table of cases: the Oracle text and the
 // SQLite text it becomes, or the Oracle error it is refused with. Tables T and U are typed:
-// T.D and U.D are DATEs, T.S a VARCHAR2, T.N and U.ID NUMBERs.
+// T.D and U.D are DATEs, T.S a VARCHAR2, T.N and U.ID NUMBERs, T.C a CHAR(1), T.K a CHAR(3) and
+// T.L a CHAR(40).
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/OracleRewriter.h"
 #include "platform/db/sqlite/ServerModel.h"
@@ -32,7 +33,8 @@ std::string declared(RewrittenSql::Origin c)
         for (char& ch : *name)
             ch = char(std::toupper(static_cast<unsigned char>(ch)));
     if (c.table == "T")
-        return c.column == "D" ? "DATE" : c.column == "S" ? "VARCHAR2(10)" : c.column == "N" ? "NUMBER" : "";
+        return c.column == "D" ? "DATE" : c.column == "S" ? "VARCHAR2(10)" : c.column == "N" ? "NUMBER"
+             : c.column == "C" ? "CHAR(1)" : c.column == "K" ? "CHAR(3)" : c.column == "L" ? "CHAR(40)" : "";
     if (c.table == "U")
         return c.column == "D" ? "DATE" : c.column == "ID" ? "NUMBER(10)" : "";
     return {};
@@ -217,6 +219,29 @@ TEST(DialectPasses, BlankPaddedComparisons)
         // A VARCHAR2 operand (column, bind, a function's text) compares without padding.
         {"select 1 x from t where s = 'a ' and :s = 'a' and 'b' in ('b', s) and substr('a', 1) = 'a'",
          "select 1 x from t where s = 'a ' and :s = 'a' and 'b' in ('b', s) and substr('a', 1) = 'a'"},
+    });
+}
+
+// A CHAR column's equality with literals is written over the forms the column can hold, with the
+// column bare so that an index on it serves; where those forms are not a few, or another
+// comparison is made, the collation compares.
+TEST(DialectPasses, CharColumnEqualsLiteralsBare)
+{
+    expectCases({
+        {"select 1 x from t where c = 'S'", "select 1 x from t where c = 'S'"},
+        {"select 1 x from t where 'S' = t.c and c = 'N  '", "select 1 x from t where t.c = 'S' and c = 'N'"},
+        {"select 1 x from t where k = 'AB'", "select 1 x from t where k IN ('AB', 'AB ')"},
+        {"select 1 x from t where k in ('A', 'ABC ')", "select 1 x from t where k IN ('A', 'A ', 'A  ', 'ABC')"},
+        {"select 1 x from t where c = 'it''s'", "select 1 x from t where (c) COLLATE ORA_BLANK_PADDED = 'it''s'"},
+        {"select 1 x from t where k = 'a''b'", "select 1 x from t where k = 'a''b'"},
+        // Too long for the column, blanks alone, too many forms.
+        {"select 1 x from t where c = 'SN' or c = ' ' or l = 'X'",
+         "select 1 x from t where (c) COLLATE ORA_BLANK_PADDED = 'SN' or (c) COLLATE ORA_BLANK_PADDED = ' ' or"
+         " (l) COLLATE ORA_BLANK_PADDED = 'X'"},
+        {"select 1 x from t where c <> 'S' and c not in ('S') and c between 'A' and 'S' and c = k and k in ('A', c)",
+         "select 1 x from t where (c) COLLATE ORA_BLANK_PADDED <> 'S' and (c) COLLATE ORA_BLANK_PADDED not in ('S')"
+         " and (c) COLLATE ORA_BLANK_PADDED between 'A' and 'S' and (c) COLLATE ORA_BLANK_PADDED = k and (k) COLLATE"
+         " ORA_BLANK_PADDED in ('A', c)"},
     });
 }
 

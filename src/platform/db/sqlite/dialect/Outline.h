@@ -97,6 +97,7 @@ struct Expr {
     Source* source = nullptr;      // Name: the FROM item the column was found in
     SelectItem* alias = nullptr;   // Name in ORDER BY: the select item it names
     ColumnRef column;              // Name: the table column, when it is one
+    std::string declared;          // Name: that column's declared type ("CHAR(1)")
     Select* level = nullptr;       // Name: the query block whose FROM holds the column
 };
 

@@ -299,6 +299,8 @@ private:
     void expr(Expr& x, Select* scope)
     {
         typed(x, scope);
+        if (x.kind == Expr::Kind::Name && x.column.valid())
+            x.declared = declaredText(x.column);
         x.blankPadded = x.type == ValueType::Text && isChar(x);
     }
 
