@@ -93,6 +93,8 @@ bool PreviewFindBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != edtLocalizar)
         return QFrame::eventFilter(watched, event);
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // Esc here closes the bar, not the window: the window's Esc shortcut is told to wait.
     if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
