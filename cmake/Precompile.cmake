@@ -13,6 +13,19 @@ option(ZEPRA_PCH "Precompiled headers" ON)
 
 set(ZEPRA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 
+# The generated header that includes a family's header names it by a path relative to an include
+# folder, not by this clone's absolute path: otherwise the precompiled header of every clone is
+# compiled anew (ccache hashes the text naming the path) and, GCC's output differing, no file that
+# uses it is found in the cache either.
+function(zepra_pch_header target family)
+  target_precompile_headers(${target} PRIVATE "\"pch/${family}.h\"")
+  zepra_pch_include(${target})
+endfunction()
+
+function(zepra_pch_include target)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+endfunction()
+
 # ccache hashes a file that uses a precompiled header by the header's own content only when
 # GCC names it in its preprocessed output.
 set(ZEPRA_PCH_OPTIONS "")
@@ -49,7 +62,7 @@ function(zepra_pch_host family)
   target_link_libraries(${host} PRIVATE Qt6::Core)
   target_include_directories(${host} SYSTEM PRIVATE ${dirs})
   set_target_properties(${host} PROPERTIES AUTOMOC OFF)
-  target_precompile_headers(${host} PRIVATE ${ZEPRA_PCH_DIR}/${family}.h)
+  zepra_pch_header(${host} ${family})
   target_compile_options(${host} PRIVATE ${ZEPRA_PCH_OPTIONS})
 endfunction()
 
@@ -59,13 +72,14 @@ function(zepra_precompile family)
   endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     foreach(target ${ARGN})
-      target_precompile_headers(${target} PRIVATE ${ZEPRA_PCH_DIR}/${family}.h)
+      zepra_pch_header(${target} ${family})
     endforeach()
     return()
   endif()
   zepra_pch_host(${family})
   foreach(target ${ARGN})
     target_precompile_headers(${target} REUSE_FROM zepra_pch_${family})
+    zepra_pch_include(${target})
     target_compile_options(${target} PRIVATE ${ZEPRA_PCH_OPTIONS})
   endforeach()
 endfunction()
