@@ -335,3 +335,33 @@ TEST(DialectPasses, BrokenStatementsAreRefusedWithAnOracleError)
         EXPECT_EQ(out.rfind("error: ORA-", 0), 0u) << sql << " -> " << out;
     }
 }
+
+TEST(DialectPasses, CorrelatedSubqueriesRunOncePerOuterValues)
+{
+    expectCases({
+        // Keyed by the outer columns as written, each once; numbered by the subquery's first token.
+        {"select (select max(u.d) from u where u.id = t.n and u.id <> t.n + 1) m from t",
+         "select (CASE WHEN ORA_SUBQUERY_HAS(1, t.n) THEN ORA_SUBQUERY_GET(1, t.n) ELSE ORA_SUBQUERY_PUT(1, t.n, "
+         "(select max(u.d) from u where u.id = t.n and u.id <> ORA_ADD(t.n, 1))) END) m from t"},
+        // A nested subquery has a guard of its own, keyed by what it reads of the one around it.
+        {"select s from t where n = (select max(u.id) from u where u.d = (select max(x.d) from u x where x.id = u.id)"
+         " and u.id = t.n)",
+         "select s from t where n = (CASE WHEN ORA_SUBQUERY_HAS(7, t.n) THEN ORA_SUBQUERY_GET(7, t.n) ELSE "
+         "ORA_SUBQUERY_PUT(7, t.n, (select max(u.id) from u where u.d = (CASE WHEN ORA_SUBQUERY_HAS(22, u.id) THEN "
+         "ORA_SUBQUERY_GET(22, u.id) ELSE ORA_SUBQUERY_PUT(22, u.id, (select max(x.d) from u x where x.id = u.id)) "
+         "END) and u.id = t.n)) END)"},
+        // Left as they are: uncorrelated, or reading what changes by itself or more than the outer column.
+        {"select (select max(u.d) from u) m from t", "select (select max(u.d) from u) m from t"},
+        {"select (select u.d from u where u.id = t.n and rownum <= 1) m from t",
+         "select (SELECT ORA_SCALAR(ora_v) FROM (select u.d AS ora_v from u where u.id = t.n and 1=1 LIMIT 1) LIMIT 1) m"
+         " from t"},
+        {"select (select max(u.d) from u where u.id = t.n and zepra.permissao_empresa(u.id) = 1) m from t",
+         "select (select max(u.d) from u where u.id = t.n and ZEPRA__PERMISSAO_EMPRESA(u.id) = 1) m from t"},
+        {"select (select max(u.d) from u where u.rowid = t.rowid) m from t",
+         "select (select max(u.d) from u where u.rowid = t.rowid) m from t"},
+        {"select (select max(t.n) from u where u.id = 1) m from t",
+         "select (select max(t.n) from u where u.id = 1) m from t"},
+        {"update t set n = (select max(u.id) from u where u.d = t.d)",
+         "update t set n = (select max(u.id) from u where u.d = t.d)"},
+    });
+}

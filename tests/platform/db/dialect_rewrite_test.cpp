@@ -77,11 +77,13 @@ const Case kCases[] = {
     {"chained outer joins in dependency order",
      "select 1 x from c, a, b where b.id = c.bid(+) and a.id = b.aid(+)",
      "select 1 x from  a LEFT JOIN b ON a.id = b.aid LEFT JOIN c ON b.id = c.bid where 1=1 and 1=1"},
-    {"scalar subquery raises on a second row",
+    {"scalar subquery raises on a second row, and runs once for each outer value",
      "select (select b.y from b where b.id = a.id) y from a",
-     "select (SELECT ORA_SCALAR(ora_v) FROM (select b.y AS ora_v from b where b.id = a.id)) y from a"},
+     "select (CASE WHEN ORA_SUBQUERY_HAS(1, a.id) THEN ORA_SUBQUERY_GET(1, a.id) ELSE ORA_SUBQUERY_PUT(1, a.id, "
+     "(SELECT ORA_SCALAR(ora_v) FROM (select b.y AS ora_v from b where b.id = a.id))) END) y from a"},
     {"scalar subquery with an alias", "select a.x from a where a.y = (select b.y z from b where b.id = a.id)",
-     "select a.x from a where a.y = (SELECT ORA_SCALAR(z) FROM (select b.y z from b where b.id = a.id))"},
+     "select a.x from a where a.y = (CASE WHEN ORA_SUBQUERY_HAS(11, a.id) THEN ORA_SUBQUERY_GET(11, a.id) ELSE "
+     "ORA_SUBQUERY_PUT(11, a.id, (SELECT ORA_SCALAR(z) FROM (select b.y z from b where b.id = a.id))) END)"},
     {"aggregate, IN and EXISTS subqueries stay",
      "select (select max(b.y) from b) m from a where a.id in (select id from c) and exists (select 1 from d)",
      "select (select max(b.y) from b) m from a where a.id in (select id from c) and exists (select 1 from d)"},
@@ -137,7 +139,9 @@ TEST(DialectRewrite, ColumnTypesDecideImplicitDateConversions)
          "select to_char(d), to_char(n) b, 'em ' || d c from t",
          "select ORA_DATE_TEXT(d) AS \"TO_CHAR(D)\", to_char(n) b, ORA_CONCAT('em ' , ORA_DATE_TEXT(d)) c from t"},
         {"a column of the outer query", "select (select to_char(t.d) from u where u.id = t.id) x from t",
-         "select (SELECT ORA_SCALAR(ora_v) FROM (select ORA_DATE_TEXT(t.d) AS ora_v from u where u.id = t.id)) x from t"},
+         "select (CASE WHEN ORA_SUBQUERY_HAS(1, t.d, t.id) THEN ORA_SUBQUERY_GET(1, t.d, t.id) ELSE ORA_SUBQUERY_PUT(1, "
+         "t.d, t.id, (SELECT ORA_SCALAR(ora_v) FROM (select ORA_DATE_TEXT(t.d) AS ora_v from u where u.id = t.id))) END) x"
+         " from t"},
         {"update and delete targets", "update t set s = to_char(d) where d < '01/01/2024'",
          "update t set s = ORA_STORED_TEXT(ORA_DATE_TEXT(d), 10, 0, 0, '\"T\".\"S\"') where d < TO_DATE('01/01/2024')"},
     };

@@ -103,5 +103,6 @@ void registerStoredValueFunctions(sqlite3* db, ServerSession* s);
 void registerDateFunctions(sqlite3* db, ServerSession* s);
 void registerSequenceFunctions(sqlite3* db, ServerSession* s);
 void registerAggregateFunctions(sqlite3* db, ServerSession* s);
+void registerSubqueryFunctions(sqlite3* db, ServerSession* s);
 
 } // namespace db::sqlite

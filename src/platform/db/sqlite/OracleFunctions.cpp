@@ -232,6 +232,7 @@ void registerOracleFunctions(sqlite3* db, ServerSession* s)
     registerDateFunctions(db, s);
     registerSequenceFunctions(db, s);
     registerAggregateFunctions(db, s);
+    registerSubqueryFunctions(db, s);
 }
 
 void registerStoredRoutines(sqlite3* db, ServerSession* s, const ServerModel& model)

@@ -15,7 +15,8 @@ class ServerModel;
 // texts ('' is null; LENGTH, SUBSTR, INSTR, REPLACE, TRIM...); dates (ADD_MONTHS,
 // MONTHS_BETWEEN, LAST_DAY, ORA_TRUNC_DATE, ORA_ROUND_DATE); sequences (ORA_NEXTVAL,
 // ORA_CURRVAL); and what the front end calls (ORA_CONCAT for ||, ORA_SYSDATE, ORA_USER,
-// ORA_DATE_TEXT and the single-row aggregate ORA_SCALAR).
+// ORA_DATE_TEXT, the single-row aggregate ORA_SCALAR and the ORA_SUBQUERY_* guard of a
+// correlated subquery).
 // `session` must outlive the connection.
 void registerOracleFunctions(sqlite3* db, ServerSession* session);
 

@@ -13,6 +13,8 @@ struct sqlite3;
 
 namespace db::sqlite {
 
+class SubqueryCache;
+
 // Per-connection server state that stored objects read and change.
 struct ServerSession {
     sqlite3* handle = nullptr;
@@ -25,6 +27,9 @@ struct ServerSession {
     std::set<QString> roles;                      // enabled roles, upper-case
     std::map<QString, QVariant> vars;             // package state, by upper-case name
     mutable int ownWork = 0;                      // >0 while a stored object prepares its own statement
+    // The answers of the correlated subqueries of the statement execution whose step runs; null
+    // outside of one (nothing is kept then).
+    SubqueryCache* subqueries = nullptr;
 
     // Plain SQLite statements on this connection for the stored objects' own work.
     // Binds are positional (?1, ?2 ...). Throws DbError.

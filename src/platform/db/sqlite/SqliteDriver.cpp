@@ -7,6 +7,7 @@
 #include "ServerModel.h"
 #include "SqliteErrors.h"
 #include "SqliteValues.h"
+#include "SubqueryCache.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -175,6 +176,24 @@ private:
     sqlite3_mutex* mutex_;   // null when SQLite runs without locks: enter and leave do nothing
 };
 
+// While a cursor's statement steps, its correlated subqueries' answers are its own: cursors open
+// at once on one connection, and stored objects' statements run within a step, each see the
+// right cache.
+class SubqueryScope {
+public:
+    SubqueryScope(ServerSession& session, SubqueryCache& cache) : session_(session), saved_(session.subqueries)
+    {
+        session.subqueries = &cache;
+    }
+    ~SubqueryScope() { session_.subqueries = saved_; }
+    SubqueryScope(const SubqueryScope&) = delete;
+    SubqueryScope& operator=(const SubqueryScope&) = delete;
+
+private:
+    ServerSession& session_;
+    SubqueryCache* saved_;
+};
+
 class SqliteCursor : public Cursor {
 public:
     // A cursor over no statement has no fields and no rows.
@@ -252,21 +271,29 @@ private:
         return FieldType::Unknown;
     }
 
+    // The cursor's statement runs once: its subquery answers belong to that run and go with it.
     bool step()
     {
         if (!stmt_)
             return false;
-        const int rc = sqlite3_step(stmt_.get());
+        const ConnectionLock lock(state_->db);
+        int rc;
+        {
+            const SubqueryScope scope(state_->session, subqueries_);
+            rc = sqlite3_step(stmt_.get());
+        }
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE) {
             stmt_.reset();   // done: release the statement and its locks now
+            subqueries_.clear();
             return false;
         }
         const QString message = oracleMessage(QString::fromUtf8(sqlite3_errmsg(state_->db)),
                                               sqlite3_extended_errcode(state_->db), sqlite3_sql(stmt_.get()),
                                               sensitive_);
         stmt_.reset();
+        subqueries_.clear();
         throw DbError(message);
     }
 
@@ -308,6 +335,7 @@ private:
 
     std::shared_ptr<ConnectionState> state_;
     StatementPtr stmt_;
+    SubqueryCache subqueries_;
     std::vector<FieldDef> fields_;
     bool pending_ = false;   // the first row was read to learn the types
     bool sensitive_ = false;

@@ -8,7 +8,7 @@ void runPasses(PassContext& c)
         groupedQueries, renameRoutines, sequenceValues,      setOperators,  dmlForms,     rownumLimits,
         casts,          dateFunctions,  division,            decimalArithmetic, concatenation,
         implicitConversions,            blankPaddedComparisons, nullOrdering, outerJoins,
-        scalarSubqueries,               resultNames,    storedValues,
+        scalarSubqueries,               cachedSubqueries, resultNames,    storedValues,
     };
     for (auto pass : passes)
         pass(c);

@@ -23,6 +23,7 @@ void blankPaddedComparisons(PassContext& c);  // CHAR values and text literals c
 void nullOrdering(PassContext& c);         // nulls sort as Oracle sorts them
 void outerJoins(PassContext& c);           // (+) as LEFT JOIN
 void scalarSubqueries(PassContext& c);     // a second row of a scalar subquery is ORA-01427
+void cachedSubqueries(PassContext& c);     // a correlated scalar subquery runs once per outer values
 void resultNames(PassContext& c);          // rewritten result columns keep Oracle's names
 void storedValues(PassContext& c);         // INSERT and UPDATE values fitted to their columns' declared types
 
