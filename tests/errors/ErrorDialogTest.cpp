@@ -25,6 +25,24 @@ std::exception_ptr dbError(const QString& message)
     return std::make_exception_ptr(db::DbError(message));
 }
 
+// Translates `error` with an inconsistency pending, closing the review form should it show;
+// the failure met on the way must reach the caller and start with `code`, the error dialog
+// left hidden. Whether the review form showed.
+bool translateFailing(const QString& error, const QString& code)
+{
+    TF_Erro dialog;
+    bool seen = false;
+    try {
+        seen = whenModal(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [](QWidget* w) { w->close(); },
+                         [&] { dialog.Translate(dbError(error)); });
+        ADD_FAILURE() << "the failure must reach the application object";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(code)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    return seen;
+}
+
 // The menu names the close item's key as designed, "Enter"; both Enter keys close.
 TEST_F(ErrorsFixture, TheCloseItemIsNamedEnterAndBothEnterKeysClose)
 {
@@ -120,16 +138,7 @@ TEST_F(ErrorsFixture, AFailedRecordingLeavesBeforeTheReviewAndTheClearing)
     failRecording(QStringLiteral("ORA-04068: existing state of packages has been discarded"));
     module();
     recordInconsistency(1, QStringLiteral("Sem conta"));
-    TF_Erro dialog;
-    bool seen = false;
-    try {
-        seen = whenModal(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [](QWidget* w) { w->close(); },
-                         [&] { dialog.Translate(dbError(QStringLiteral("ORA-20100: CTB_ONLINE"))); });
-        ADD_FAILURE() << "the recording's failure must reach the application object";
-    } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-04068")));
-    }
-    EXPECT_FALSE(seen);
+    EXPECT_FALSE(translateFailing(QStringLiteral("ORA-20100: CTB_ONLINE"), QStringLiteral("ORA-04068")));
     // A review form made and released would still wait for its deletion among the windows.
     int reviews = 0;
     for (QWidget* w : QApplication::allWidgets())
@@ -137,7 +146,6 @@ TEST_F(ErrorsFixture, AFailedRecordingLeavesBeforeTheReviewAndTheClearing)
     EXPECT_EQ(reviews, 0);
     EXPECT_EQ(calls, QStringList{"GRAVA_INCONSISTENCIA"});   // no clearing
     EXPECT_EQ(count(QStringLiteral("zepra_fis.inconsistencia_contabilizacao")), 0);   // nothing was recorded
-    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(ErrorsFixture, AccountingErrorsListTheRecordedInconsistenciesInsteadOfAMessage)
@@ -194,16 +202,7 @@ TEST_F(ErrorsFixture, TheReviewIsClearedEvenWhenItCannotBeCreated)
     failCurrentCompany(QStringLiteral("ORA-03114: not connected to ORACLE"));   // before the session binds it
     module();
     recordInconsistency(1, QStringLiteral("Sem conta"));
-    TF_Erro dialog;
-    bool seen = false;
-    try {
-        seen = whenModal(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [](QWidget* w) { w->close(); },
-                         [&] { dialog.Translate(dbError(QStringLiteral("CTB_ONLINE"))); });
-        ADD_FAILURE() << "the creation failure must reach the application object";
-    } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-03114")));
-    }
-    EXPECT_FALSE(seen);
+    EXPECT_FALSE(translateFailing(QStringLiteral("CTB_ONLINE"), QStringLiteral("ORA-03114")));
     EXPECT_EQ(calls, (QStringList{"GRAVA_INCONSISTENCIA", "ZERA_INCONSISTENCIA"}));
     EXPECT_EQ(count(QStringLiteral("zepra_fis.inconsistencia_contabilizacao")), 0);
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
