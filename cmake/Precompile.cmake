@@ -7,8 +7,8 @@
 #   zepra_precompile(FAMILY target...)
 #     core, widgets: libraries; tests: test programs (GoogleTest); programs: other programs
 #
-# Clang refuses a precompiled header made with other -D flags, so under clang (the fuzz build)
-# a target compiles its own. -DZEPRA_PCH=OFF builds without any.
+# Under clang (the fuzz build) there are none (see zepra_precompile). -DZEPRA_PCH=OFF builds
+# without any.
 option(ZEPRA_PCH "Precompiled headers" ON)
 
 set(ZEPRA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
@@ -70,10 +70,10 @@ function(zepra_precompile family)
   if(NOT ZEPRA_PCH)
     return()
   endif()
+  # Clang's precompiled headers hold their headers' times and every target would need its own,
+  # so ccache finds none of their users in another clone: the fuzz build (the only clang one)
+  # goes without, every file of it then found in the cache.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    foreach(target ${ARGN})
-      zepra_pch_header(${target} ${family})
-    endforeach()
     return()
   endif()
   zepra_pch_host(${family})
