@@ -581,7 +581,8 @@ void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& col
                    const TableColumns& tables)
 {
     Statement& st = outline.statement;
-    if (st.target && tables && st.kind != Statement::Kind::Select && st.kind != Statement::Kind::Ddl) {
+    // Only stored values need the table's columns and schema: a DELETE asks the database nothing.
+    if (st.target && tables && (st.kind == Statement::Kind::Insert || st.kind == Statement::Kind::Update)) {
         DeclaredTable table = tables(st.target->schema, st.target->table);
         st.targetSchema = table.schema;
         if (st.kind == Statement::Kind::Insert && st.insertColumns.empty())
