@@ -6,9 +6,50 @@
 namespace server {
 
 namespace {
+// Fixed-width digits, with leading zeros; wider numbers keep every digit. Written by hand: the
+// lot number is made for every row of a report, and QDate::toString reads its format each time.
+void appendPadded(QString& out, qint64 n, int width)
+{
+    char digits[24];
+    int at = int(sizeof digits);
+    const bool negative = n < 0;
+    quint64 u = negative ? quint64(0) - quint64(n) : quint64(n);
+    do {
+        digits[--at] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        out += QLatin1Char('-');
+    for (int w = int(sizeof digits) - at + int(negative); w < width; ++w)
+        out += QLatin1Char('0');
+    out += QLatin1StringView(digits + at, qsizetype(sizeof digits) - at);
+}
+
 QString padded(qint64 n, int width)
 {
-    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    QString out;
+    appendPadded(out, n, width);
+    return out;
+}
+
+// The date's fields as "dd", "MM", "yy" and "yyyy" write them, for years 0 to 9999 (beyond
+// them, Qt's own writing).
+QString dateDigits(const QDate& d, const char* fields)
+{
+    if (d.year() < 0 || d.year() > 9999)
+        return d.toString(QString::fromLatin1(fields));
+    QString out;
+    out.reserve(8);
+    for (const char* f = fields; *f;) {
+        if (f[0] == 'y' && f[1] == 'y' && f[2] == 'y' && f[3] == 'y') {
+            appendPadded(out, d.year(), 4);
+            f += 4;
+        } else {
+            appendPadded(out, f[0] == 'd' ? d.day() : f[0] == 'M' ? d.month() : d.year() % 100, 2);
+            f += 2;
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -16,13 +57,13 @@ QString formatLotNumber(const QDate& d, const QString& code, qint64 sequence, in
 {
     switch (format) {
     case 2:
-        return d.toString(QStringLiteral("ddMMyy")) + QLatin1Char('/') + padded(sequence, 3);
+        return dateDigits(d, "ddMMyy") + QLatin1Char('/') + padded(sequence, 3);
     case 3:
-        return d.toString(QStringLiteral("yy")) + padded(d.dayOfYear(), 3) + QLatin1Char('-') + padded(sequence, 4);
+        return dateDigits(d, "yy") + padded(d.dayOfYear(), 3) + QLatin1Char('-') + padded(sequence, 4);
     case 4:
-        return code + QLatin1Char('/') + d.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('/') + padded(sequence, 4);
+        return code + QLatin1Char('/') + dateDigits(d, "ddMMyyyy") + QLatin1Char('/') + padded(sequence, 4);
     default:
-        return QLatin1Char('L') + d.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-') + padded(sequence, 4);
+        return QLatin1Char('L') + dateDigits(d, "yyMMdd") + QLatin1Char('-') + padded(sequence, 4);
     }
 }
 

@@ -39,4 +39,12 @@ TEST(LotNumber, JulianDayFollowsTheCalendar)
     EXPECT_EQ(server::formatLotNumber(QDate(2024, 1, 1), QStringLiteral("1"), 1, 3), QStringLiteral("24001-0001"));
 }
 
+TEST(LotNumber, EveryYearKeepsItsFieldWidths)
+{
+    EXPECT_EQ(server::formatLotNumber(QDate(5, 1, 2), QStringLiteral("1"), 1, 1), QStringLiteral("L050102-0001"));
+    EXPECT_EQ(server::formatLotNumber(QDate(5, 1, 2), QStringLiteral("1"), 1, 4), QStringLiteral("1/02010005/0001"));
+    EXPECT_EQ(server::formatLotNumber(QDate(9999, 12, 31), QStringLiteral("1"), 12, 2), QStringLiteral("311299/012"));
+    EXPECT_EQ(server::formatLotNumber(QDate(2000, 2, 29), QStringLiteral("1"), 0, 3), QStringLiteral("00060-0000"));
+}
+
 } // namespace

@@ -17,6 +17,12 @@ const OracleCase kLengthsAndPieces[] = {
     {"select substr('abc', 2, 0), substr('abc', 4), substr('abc', -4), substr('', 1) from dual", "NULL|NULL|NULL|NULL"},
     {"select lpad('Page 1', 15, '*.'), rpad('abc', 2), rpad('ação', 6, '-'), lpad('a', 3, '') from dual",
      "*.*.*.*.*Page 1|ab|ação--|NULL"},
+    // Several characters of padding, cut inside it; numbers padded as the text Oracle writes.
+    {"select lpad('ação', 7, 'é😀'), lpad('ação', 2), rpad(5, 3, 0), lpad(-12, 6, '0'), rpad(1.5, 5, '*'),"
+     " lpad('x', 4, 'ab') from dual",
+     "é😀éação|aç|500|000-12|1.5**|abax"},
+    {"select substr('😀ação', -3, 2), substr('ação', 2, 99), substr(123456, 2, 3), substr(-1.25, 1, 3) from dual",
+     "çã|ção|234|-1."},
 };
 
 // "REPLACE" (REPLACE('JACK and JUE', 'J', 'BL') = BLACK and BLUE; without a replacement the
@@ -61,6 +67,10 @@ const OracleCase kCharacters[] = {
      "NULL|bbb|x"},
     {"select chr(67) || chr(65) || chr(84), chr(50089), ascii('Ação'), ascii('é'), ascii(''), chr(null) from dual",
      "CAT|é|65|50089|NULL|NULL"},
+    // A byte that is no UTF-8 character on its own reads as U+FFFD where it is joined, but
+    // compares as the byte it is.
+    {"select chr(200) || 'x', lpad(chr(200), 3, '*'), decode(chr(200), chr(201), 'same', 'different') from dual",
+     "\uFFFDx|**\uFFFD|different"},
 };
 
 // "INSTR": INSTR('CORPORATE FLOOR', 'OR', 3, 2) = 14 and INSTR('CORPORATE FLOOR', 'OR', -3, 2)

@@ -2,10 +2,12 @@
 #include "FunctionSupport.h"
 #include "OracleDate.h"
 #include "ServerModel.h"
+#include "Utf8Text.h"
 #include "SqliteValues.h"
 #include <QDateTime>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace db::sqlite {
 
@@ -78,6 +80,20 @@ void extreme(sqlite3_context* ctx, int argc, Args argv)
     sqlite3_result_text64(ctx, best.constData(), sqlite3_uint64(best.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// Two values compared as texts, byte by byte as Oracle compares (NLS_COMP BINARY).
+bool sameText(sqlite3_value* a, sqlite3_value* b, const ServerSession& s)
+{
+    if (sqlite3_value_type(a) == SQLITE_TEXT && sqlite3_value_type(b) == SQLITE_TEXT)
+        return sqlite3_value_bytes(a) == sqlite3_value_bytes(b)
+            && std::memcmp(sqlite3_value_text(a), sqlite3_value_text(b), size_t(sqlite3_value_bytes(a))) == 0;
+    thread_local std::string x, y;
+    x.clear();
+    y.clear();
+    if (appendUtf8Text(x, a, s) && appendUtf8Text(y, b, s))
+        return x == y;
+    return textOf(a, s) == textOf(b, s);
+}
+
 // DECODE compares in the type of the first search value (null matching null) and returns a
 // value of the type of the first result.
 void decode(sqlite3_context* ctx, int argc, Args argv)
@@ -92,7 +108,7 @@ void decode(sqlite3_context* ctx, int argc, Args argv)
             return isNull(expr) && isNull(search);
         if (numeric)
             return numberOf(expr, s) == numberOf(search, s);
-        return textOf(expr, s) == textOf(search, s);
+        return sameText(expr, search, s);
     };
     sqlite3_value* chosen = nullptr;
     int i = 1;

@@ -3,6 +3,7 @@
 // collation ORA_BLANK_PADDED, Oracle's comparison of CHAR values and text literals.
 #include "FunctionSupport.h"
 #include "ServerModel.h"
+#include "Utf8Text.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -58,6 +59,16 @@ void length(sqlite3_context* ctx, int argc, Args argv)
         sqlite3_result_int64(ctx, sqlite3_int64(charsArg(argv[0], session(ctx)).size()));
 }
 
+// A scratch buffer per argument position, kept between calls so that a row's text costs no
+// allocation once the buffers have grown.
+std::string& scratch(int slot)
+{
+    thread_local std::string buffers[3];
+    std::string& b = buffers[slot];
+    b.clear();
+    return b;
+}
+
 // LPAD and RPAD: padded to the length, or cut to it when longer.
 template <bool Left>
 void pad(sqlite3_context* ctx, int argc, Args argv)
@@ -70,17 +81,39 @@ void pad(sqlite3_context* ctx, int argc, Args argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const std::u32string text = charsArg(argv[0], s);
-    if (qsizetype(text.size()) >= length) {
-        resultChars(ctx, text.substr(0, size_t(length)));
+    std::string& text = scratch(0);
+    std::string& padding = scratch(1);
+    if (appendUtf8Text(text, argv[0], s) && (argc < 3 ? (padding = " ", true) : appendUtf8Text(padding, argv[2], s))) {
+        const size_t wanted = size_t(length);
+        const size_t chars = utf8Length(text);
+        if (chars >= wanted) {
+            resultUtf8(ctx, std::string_view(text).substr(0, utf8Offset(text, wanted)));
+            return;
+        }
+        const size_t padChars = utf8Length(padding);
+        const size_t missing = wanted - chars;
+        std::string& out = scratch(2);
+        if (!Left)
+            out += text;
+        for (size_t n = missing / padChars; n > 0; --n)
+            out += padding;
+        out.append(padding, 0, utf8Offset(padding, missing % padChars));
+        if (Left)
+            out += text;
+        resultUtf8(ctx, out);
         return;
     }
-    const std::u32string padding = argc > 2 ? charsArg(argv[2], s) : std::u32string(1, U' ');
+    const std::u32string chars = charsArg(argv[0], s);
+    if (qsizetype(chars.size()) >= length) {
+        resultChars(ctx, chars.substr(0, size_t(length)));
+        return;
+    }
+    const std::u32string fillWith = argc > 2 ? charsArg(argv[2], s) : std::u32string(1, U' ');
     std::u32string fill;
-    while (fill.size() < size_t(length) - text.size())
-        fill += padding;
-    fill.resize(size_t(length) - text.size());
-    resultChars(ctx, Left ? fill + text : text + fill);
+    while (fill.size() < size_t(length) - chars.size())
+        fill += fillWith;
+    fill.resize(size_t(length) - chars.size());
+    resultChars(ctx, Left ? fill + chars : chars + fill);
 }
 
 // SUBSTR counts characters from 1; a start of 0 counts as 1, a negative one from the end.
@@ -89,13 +122,16 @@ void substr(sqlite3_context* ctx, int argc, Args argv)
     if (nullResult(ctx, argc, argv))
         return;
     const ServerSession& s = session(ctx);
-    const std::u32string text = charsArg(argv[0], s);
+    std::string& bytes = scratch(0);
+    const bool utf8 = appendUtf8Text(bytes, argv[0], s);
+    const std::u32string chars = utf8 ? std::u32string() : charsArg(argv[0], s);
+    const qsizetype size = utf8 ? qsizetype(utf8Length(bytes)) : qsizetype(chars.size());
     qsizetype start = countOf(argv[1], s);
     if (start == 0)
         start = 1;
     if (start < 0)
-        start += qsizetype(text.size()) + 1;
-    if (start < 1 || start > qsizetype(text.size())) {
+        start += size + 1;
+    if (start < 1 || start > size) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -108,7 +144,13 @@ void substr(sqlite3_context* ctx, int argc, Args argv)
         }
         count = size_t(wanted);
     }
-    resultChars(ctx, text.substr(size_t(start - 1), count));
+    if (!utf8) {
+        resultChars(ctx, chars.substr(size_t(start - 1), count));
+        return;
+    }
+    const size_t from = utf8Offset(bytes, size_t(start - 1));
+    const size_t to = count >= size_t(size) ? bytes.size() : utf8Offset(bytes, size_t(start - 1) + count);
+    resultUtf8(ctx, std::string_view(bytes).substr(from, to - from));
 }
 
 // INSTR(string, substring[, position[, occurrence]]): a negative position counts from the end
@@ -210,6 +252,14 @@ void initcap(sqlite3_context* ctx, int argc, Args argv)
 void concat(sqlite3_context* ctx, int argc, Args argv)
 {
     const ServerSession& s = session(ctx);
+    std::string& bytes = scratch(0);
+    int taken = 0;
+    while (taken < argc && appendUtf8Text(bytes, argv[taken], s))
+        ++taken;
+    if (taken == argc) {
+        resultUtf8(ctx, bytes);
+        return;
+    }
     QString out;
     for (int i = 0; i < argc; ++i)
         out += textOf(argv[i], s);
