@@ -25,21 +25,14 @@ void appendPadded(QString& out, qint64 n, int width)
     out += QLatin1StringView(digits + at, qsizetype(sizeof digits) - at);
 }
 
-QString padded(qint64 n, int width)
-{
-    QString out;
-    appendPadded(out, n, width);
-    return out;
-}
-
 // The date's fields as "dd", "MM", "yy" and "yyyy" write them, for years 0 to 9999 (beyond
 // them, Qt's own writing).
-QString dateDigits(const QDate& d, const char* fields)
+void appendDate(QString& out, const QDate& d, const char* fields)
 {
-    if (d.year() < 0 || d.year() > 9999)
-        return d.toString(QString::fromLatin1(fields));
-    QString out;
-    out.reserve(8);
+    if (d.year() < 0 || d.year() > 9999) {
+        out += d.toString(QString::fromLatin1(fields));
+        return;
+    }
     for (const char* f = fields; *f;) {
         if (f[0] == 'y' && f[1] == 'y' && f[2] == 'y' && f[3] == 'y') {
             appendPadded(out, d.year(), 4);
@@ -49,22 +42,40 @@ QString dateDigits(const QDate& d, const char* fields)
             f += 2;
         }
     }
-    return out;
 }
 } // namespace
 
 QString formatLotNumber(const QDate& d, const QString& code, qint64 sequence, int format)
 {
+    QString out;
+    out.reserve(code.size() + 24);
     switch (format) {
     case 2:
-        return dateDigits(d, "ddMMyy") + QLatin1Char('/') + padded(sequence, 3);
+        appendDate(out, d, "ddMMyy");
+        out += QLatin1Char('/');
+        appendPadded(out, sequence, 3);
+        break;
     case 3:
-        return dateDigits(d, "yy") + padded(d.dayOfYear(), 3) + QLatin1Char('-') + padded(sequence, 4);
+        appendDate(out, d, "yy");
+        appendPadded(out, d.dayOfYear(), 3);
+        out += QLatin1Char('-');
+        appendPadded(out, sequence, 4);
+        break;
     case 4:
-        return code + QLatin1Char('/') + dateDigits(d, "ddMMyyyy") + QLatin1Char('/') + padded(sequence, 4);
+        out += code;
+        out += QLatin1Char('/');
+        appendDate(out, d, "ddMMyyyy");
+        out += QLatin1Char('/');
+        appendPadded(out, sequence, 4);
+        break;
     default:
-        return QLatin1Char('L') + dateDigits(d, "yyMMdd") + QLatin1Char('-') + padded(sequence, 4);
+        out += QLatin1Char('L');
+        appendDate(out, d, "yyMMdd");
+        out += QLatin1Char('-');
+        appendPadded(out, sequence, 4);
+        break;
     }
+    return out;
 }
 
 namespace {

@@ -36,7 +36,7 @@ public:
     // and a subquery whose outer values seldom repeat (one per row) costs no more than a look-up.
     static constexpr size_t kMaxAnswers = 200000;
     static constexpr size_t kMaxBytes = size_t(64) << 20;   // for the whole execution
-    static constexpr size_t kTrialAnswers = 4096;             // kept before the repeats are judged
+    static constexpr size_t kTrialAnswers = 1024;             // kept before the repeats are judged
 
 private:
     struct Subquery {
