@@ -60,11 +60,13 @@ void length(sqlite3_context* ctx, int argc, Args argv)
 }
 
 // A scratch buffer per argument position, kept between calls so that a row's text costs no
-// allocation once the buffers have grown.
+// allocation once the buffers have grown; one grown past a row's usual texts is let go.
 std::string& scratch(int slot)
 {
     thread_local std::string buffers[3];
     std::string& b = buffers[slot];
+    if (b.capacity() > (size_t(1) << 16))
+        std::string().swap(b);
     b.clear();
     return b;
 }
