@@ -74,12 +74,14 @@ void BM_FirstRow_100(benchmark::State& state) { firstRow(state, "small"); }
 void BM_FirstRow_1000000(benchmark::State& state) { firstRow(state, "big"); }
 
 // Every row of the big table through Query, reading each field as a report does; the rows
-// read in `rows`.
-double scanWithQuery(int& rows)
+// read in `rows`. Unidirectional, as the report's query and the exports read; otherwise kept
+// for moving back, as under a grid.
+double scanWithQuery(int& rows, bool uniDirectional)
 {
     const Clock::time_point start = Clock::now();
     db::Query q;
     q.setText(QLatin1String(kScanColumns) + QStringLiteral("rows.big"));
+    q.setUniDirectional(uniDirectional);
     q.open();
     double sum = 0;
     rows = 0;
@@ -123,7 +125,7 @@ void setRowRates(benchmark::State& state, double querySeconds, double sqliteSeco
 }
 
 // Both scans in each iteration, so that the ratio compares runs made under the same load.
-void BM_FullScan_QueryVsSqlite(benchmark::State& state)
+void fullScan(benchmark::State& state, bool uniDirectional)
 {
     fixture();
     sqlite3* h = nullptr;
@@ -132,7 +134,7 @@ void BM_FullScan_QueryVsSqlite(benchmark::State& state)
     double sqliteSeconds = 0;
     for (auto _ : state) {
         int rows = 0;
-        querySeconds += scanWithQuery(rows);
+        querySeconds += scanWithQuery(rows, uniDirectional);
         if (rows != kBigRows) {
             state.SkipWithError("the query did not read every row");
             break;
@@ -145,6 +147,9 @@ void BM_FullScan_QueryVsSqlite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBigRows);
     setRowRates(state, querySeconds, sqliteSeconds);
 }
+
+void BM_FullScan_QueryVsSqlite(benchmark::State& state) { fullScan(state, true); }
+void BM_FullScanKeepingRows_QueryVsSqlite(benchmark::State& state) { fullScan(state, false); }
 
 // A sum of every row's value and of a product and difference of it, as decimals through the
 // engine (ORA_ADD, ORA_MUL, the decimal SUM) and as SQLite's binary built-ins.
@@ -216,6 +221,7 @@ void BM_RewriteReportStatement(benchmark::State& state)
 BENCHMARK(BM_FirstRow_100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstRow_1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullScan_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullScanKeepingRows_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DecimalSum_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RewriteReportStatement)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -22,7 +22,7 @@ class ForwardWalk {
 public:
     explicit ForwardWalk(db::Query& query) : query_(query), was_(query.uniDirectional())
     {
-        toFirstRow();
+        query_.rewind();   // a closed query fails here
         query_.setUniDirectional(true);
     }
     ~ForwardWalk() { query_.setUniDirectional(was_); }
@@ -30,18 +30,10 @@ public:
     void rewind()
     {
         query_.setUniDirectional(was_);
-        toFirstRow();
+        query_.rewind();
     }
 
 private:
-    void toFirstRow()
-    {
-        if (query_.rowsLetGo())
-            query_.open();
-        else
-            query_.first();   // a closed query fails here
-    }
-
     db::Query& query_;
     bool was_;
 };

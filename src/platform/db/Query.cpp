@@ -358,7 +358,8 @@ void Query::fetchAll()
         fetchMore(rowsetSize_ * 50);
 }
 
-bool Query::isEmpty() const { return rows_.empty(); }
+// Rows let go were rows: a unidirectional walk past its last rowset holds none, and is not empty.
+bool Query::isEmpty() const { return rows_.empty() && !rowsDropped_; }
 
 bool Query::eof() const { return eof_; }
 
@@ -367,10 +368,18 @@ void Query::first()
     if (!open_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     if (rowsDropped_)
-        throw DbError(QStringLiteral("Operation not applicable: the dataset is unidirectional"));
+        throwUniDirectional();
     setCurrent(rows_.empty() ? -1 : 0);
     eof_ = rows_.empty();
     bof_ = true;
+}
+
+void Query::rewind()
+{
+    if (rowsDropped_)
+        open();
+    else
+        first();
 }
 
 void Query::next()
@@ -396,6 +405,8 @@ void Query::prior()
 {
     if (!open_)
         throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (cur_ <= 0 && rowsDropped_)
+        throwUniDirectional();
     eof_ = rows_.empty();
     if (cur_ > 0)
         setCurrent(cur_ - 1);
@@ -437,6 +448,11 @@ Field Query::fieldByName(const QString& name) const
     if (i < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(name));
     return Field(this, i);
+}
+
+void Query::throwUniDirectional()
+{
+    throw DbError(QStringLiteral("Operation not applicable: the dataset is unidirectional"));
 }
 
 void Query::throwFieldIndex(int index)

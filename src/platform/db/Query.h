@@ -91,12 +91,17 @@ public:
     int rowsetSize() const { return rowsetSize_; }
 
     // A unidirectional query keeps only the rowset it stands in: next() past its end lets the
-    // rows go before fetching more, so walking any number of rows holds one rowset. Rows left
-    // behind cannot be reached again (first() then fails).
+    // rows go before fetching more, so walking any number of rows holds one rowset and costs no
+    // memory per row. Its owner declares it when every reader only walks forward (a report, an
+    // export), never for a query under a grid. Rows left behind cannot be reached again: first(),
+    // and prior() from the rowset's first row, then fail; rewind() runs the statement again.
     void setUniDirectional(bool on) { uniDirectional_ = on; }
     bool uniDirectional() const { return uniDirectional_; }
     // A unidirectional walk let rows go: the query must run again to be read from its start.
     bool rowsLetGo() const { return rowsDropped_; }
+    // Back to the first row for another reading: first(), or open() again when rows were let go
+    // (the statement runs anew with the same parameters).
+    void rewind();
 
     const std::vector<FieldDef>& fieldDefs() const { return fields_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }
@@ -121,6 +126,7 @@ private:
     bool holds(int row, int fieldIndex) const;
     void setCurrent(int row);   // -1: none
     [[noreturn]] static void throwFieldIndex(int index);
+    [[noreturn]] static void throwUniDirectional();
 
     QString databaseName_;
     QStringList lines_;

@@ -71,15 +71,28 @@ QVariant RowStore::RowRef::variant(int field) const
 
 void RowStore::reset(int width)
 {
+    width = std::max(width, 0);
+    if (!blocks_.empty() && width == width_) {
+        spare_ = std::move(blocks_.front());
+        spare_.buffer.clear();
+    } else if (width != width_) {
+        spare_ = {};
+    }
     blocks_.clear();
     edits_.clear();
     last_ = {};
-    width_ = std::max(width, 0);
+    width_ = width;
     size_ = 0;
 }
 
 void RowStore::startBlock()
 {
+    if (spare_.cells) {
+        Block& b = blocks_.emplace_back(std::move(spare_));
+        spare_ = {};
+        last_ = {b.cells.get(), b.kinds.get(), &b};
+        return;
+    }
     const size_t cellCount = size_t(kBlockRows) * size_t(width_);
     // The next block's texts are likely to take as much room as the last one's.
     const size_t textSize = blocks_.empty() ? 0 : blocks_.back().buffer.size();

@@ -65,7 +65,8 @@ public:
         const CellKind* kinds_ = nullptr;
     };
 
-    // Empties the store for rows of `width` values.
+    // Empties the store for rows of `width` values. The first block's memory is kept for the
+    // next rows of the same width: a unidirectional walk empties the store at every rowset.
     void reset(int width);
 
     int size() const { return size_; }
@@ -133,6 +134,7 @@ private:
     int width_ = 0;
     int size_ = 0;
     std::deque<Block> blocks_;   // a deque: appending a block moves none of the others
+    Block spare_;                // an emptied block of rows of width_, taken by startBlock
     LastRow last_;
     std::vector<QVariant> edits_;
 };

@@ -58,7 +58,7 @@ bool QueryReader::next()
         mapFields();
     if (!started_) {
         started_ = true;
-        query_.first();
+        query_.rewind();   // a unidirectional query read before runs again
     } else {
         query_.next();
     }

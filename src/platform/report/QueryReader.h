@@ -9,7 +9,8 @@ class Query;
 namespace report {
 
 // Reads an open query's rows in the query's order. The query is opened and closed by its
-// owner; reading a closed query is an error.
+// owner; reading a closed query is an error. A query its owner made unidirectional is read
+// holding one rowset at a time; reading it again runs its statement again.
 //
 // Without a field list the fields are the query's columns. With one (a pipeline with declared
 // fields) each field is found in the query by name, without regard to case, when reading

@@ -14,6 +14,8 @@ R212Report::R212Report()
 {
     for (const QString& line : reportStatementLines)
         Q_Relatorio.addLine(line);
+    // Only the report and the exports read it, each from first row to last: no row is kept.
+    Q_Relatorio.setUniDirectional(true);
     ppRelatorio.setPipeline(&ppDBPipeline1);
     ppRelatorio.setAllowPrintToFile(true);
     ppRelatorio.setTextFileName(defaultFileName());

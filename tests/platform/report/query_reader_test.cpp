@@ -14,8 +14,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // Rowsets of 2: a unidirectional reading of the 3 rows lets rows go.
         database.setParams({QStringLiteral("SERVER NAME=") + dir.path(), QStringLiteral("USER NAME=tester"),
-                            QStringLiteral("PASSWORD=x")});
+                            QStringLiteral("PASSWORD=x"), QStringLiteral("ROWSET SIZE=2")});
         db::Query q(kDatabase);
         q.setText(QStringLiteral("create table lote (id number, nome varchar2(10), peso number)"));
         q.execute();
@@ -85,6 +86,20 @@ TEST_F(QueryReaderTest, DeclaredFieldsAreFoundByNameWhateverTheColumnOrder)
     query.setText(QStringLiteral("select nome, peso, id from lote where id > 1 order by id desc"));
     query.open();
     EXPECT_EQ(readAll(reader), (QStringList{QStringLiteral("L3|3"), QStringLiteral("L2|2")}));
+}
+
+TEST_F(QueryReaderTest, AUniDirectionalQueryIsReadAgainByRunningItAgain)
+{
+    report::QueryReader reader(query, {QStringLiteral("id")});
+    query.setUniDirectional(true);
+    query.open();
+    EXPECT_EQ(readAll(reader), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(query.rowsLetGo());   // one rowset held at a time
+
+    db::Query change(kDatabase);
+    change.setText(QStringLiteral("delete from lote where id = 2"));
+    change.execute();
+    EXPECT_EQ(readAll(reader), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 }
 
 TEST_F(QueryReaderTest, MissingFieldOrClosedQueryIsAnErrorNamingIt)

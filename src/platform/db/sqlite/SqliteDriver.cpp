@@ -297,8 +297,9 @@ private:
         throw DbError(message);
     }
 
-    // A number of a date column is a day count, any number of a number column a float. The
-    // column's value is read once: each sqlite3_column_* call is one more trip through the lock.
+    // A number of a date column is a day count, a number of a number column a float but for a
+    // whole number no double holds (beyond 2^53), kept exact. The column's value is read once:
+    // each sqlite3_column_* call is one more trip through the lock.
     void keep(RowStore& rows, int i) const
     {
         sqlite3_value* v = sqlite3_column_value(stmt_.get(), i);
@@ -306,14 +307,17 @@ private:
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return;
-        case SQLITE_INTEGER:
+        case SQLITE_INTEGER: {
+            constexpr qint64 kExactInDouble = qint64(1) << 53;
+            const qint64 n = sqlite3_value_int64(v);
             if (type == FieldType::DateTime)
-                rows.setDayCount(i, double(sqlite3_value_int64(v)));
-            else if (type == FieldType::Float)
-                rows.setFloat(i, double(sqlite3_value_int64(v)));
+                rows.setDayCount(i, double(n));
+            else if (type == FieldType::Float && n >= -kExactInDouble && n <= kExactInDouble)
+                rows.setFloat(i, double(n));
             else
-                rows.setInteger(i, sqlite3_value_int64(v));
+                rows.setInteger(i, n);
             return;
+        }
         case SQLITE_FLOAT:
             if (type == FieldType::DateTime)
                 rows.setDayCount(i, sqlite3_value_double(v));
