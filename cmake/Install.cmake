@@ -44,7 +44,8 @@ install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DES
 
 # Manual pages written by help2man from each program's own --help and --version, at every
 # build of the program: what the manual lists is what the program takes. The included file
-# adds only what --help does not say (files, examples, see also).
+# adds only what --help does not say (files, examples, see also). help2man reads the help in
+# the locale it is given (C would turn the Portuguese letters into '?').
 find_program(ZEPRA_HELP2MAN help2man)
 if(ZEPRA_HELP2MAN AND NOT ZEPRA_SANITIZE)
   set(zepra_pages "")
@@ -58,7 +59,7 @@ if(ZEPRA_HELP2MAN AND NOT ZEPRA_SANITIZE)
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
     add_custom_command(OUTPUT ${page} ${page}.gz
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-                       COMMAND ${ZEPRA_HELP2MAN} --no-info --section=1 --name=${summary}
+                       COMMAND ${ZEPRA_HELP2MAN} --no-info --locale=C.UTF-8 --section=1 --name=${summary}
                                "--source=Zepra ${PROJECT_VERSION}" "--manual=Zepra R212"
                                --include=${CMAKE_SOURCE_DIR}/packaging/man/${program}.h2m
                                --output=${page} $<TARGET_FILE:${target}>

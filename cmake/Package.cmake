@@ -7,9 +7,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_CONTACT "Zepra R212 <r212@zepra.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "production sample control report (R212) of the plant suite")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Report R212 of the plant's production-management suite lists the pre-labels drawn as samples on a production line in a range of dates, by separation lot, with weights, collection records and input-lot boxes.\n"
-    "zepra-host opens the report window as the suite's host program does; zepra-report makes the same report as PDF, workbook or print without a window, for scheduled runs (a systemd timer is included, disabled); suite-db-create makes a database with a demo plant for trials.")
+# The extended description, in lines Debian's tools show as they are.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Report R212 of the plant's production-management suite lists the pre-labels\n"
+       "drawn as samples on a production line in a range of dates, by separation lot,\n"
+       "with weights, collection records and input-lot boxes.\n"
+       "\n"
+       "zepra-host opens the report window as the suite's host program does.\n"
+       "zepra-report makes the same report as PDF, workbook or print without a\n"
+       "window, for scheduled runs; a systemd timer for it is installed disabled.\n"
+       "suite-db-create makes a database with a demo plant, for trials.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
