@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     const Options options;
     QCommandLineParser cli;
     options.describe(cli);
-    // The help and the version need no screen: it is printed before any window system is asked for.
+    // The help and the version need no screen: they are printed before any window system is asked for.
     if (helpAsked(argc, argv)) {
         QCoreApplication core(argc, argv);
         cli.process(core);   // prints the help or the version and ends with 0
