@@ -19,7 +19,7 @@ void* symbol(void* handle, const char* name)
 
 QString ModuleLibrary::defaultPath()
 {
-    return QDir(config::programLibraryFolder()).filePath(QStringLiteral("libr212.so"));
+    return QDir(config::programFolders().library).filePath(QStringLiteral("libr212.so"));
 }
 
 ModuleLibrary::ModuleLibrary(const QString& path)

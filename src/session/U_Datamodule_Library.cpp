@@ -77,7 +77,7 @@ void TDataModule_Library::SetEmpresa(double codigoEmpresa)
 QString TDataModule_Library::translationFilePath()
 {
     const QString dir = qEnvironmentVariableIsSet("R212_PROGRAM_DIR") ? qEnvironmentVariable("R212_PROGRAM_DIR")
-                                                                        : config::programDataFolder();
+                                                                        : config::programFolders().data;
     return QDir(dir).filePath(QStringLiteral("traducaodevexpress.ini"));
 }
 

@@ -8,26 +8,21 @@
 
 namespace config {
 
-namespace {
-QString fromProgram(const char* relative)
+ProgramFolders programFoldersOf(const QString& programFolder)
 {
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(relative)));
-}
-} // namespace
-
-bool installedLayout()
-{
-    return QFileInfo::exists(QDir(fromProgram(ZEPRA_LIBDIR_FROM_BINDIR)).filePath(QStringLiteral("libr212.so")));
-}
-
-QString programLibraryFolder()
-{
-    return installedLayout() ? fromProgram(ZEPRA_LIBDIR_FROM_BINDIR) : QCoreApplication::applicationDirPath();
+    const QDir bin(programFolder);
+    const QString library = QDir::cleanPath(bin.filePath(QStringLiteral(ZEPRA_LIBDIR_FROM_BINDIR)));
+    ProgramFolders folders;
+    folders.installed = QFileInfo::exists(QDir(library).filePath(QStringLiteral("libr212.so")));
+    folders.library = folders.installed ? library : programFolder;
+    folders.data = folders.installed ? QDir::cleanPath(bin.filePath(QStringLiteral(ZEPRA_DATADIR_FROM_BINDIR)))
+                                     : programFolder;
+    return folders;
 }
 
-QString programDataFolder()
+ProgramFolders programFolders()
 {
-    return installedLayout() ? fromProgram(ZEPRA_DATADIR_FROM_BINDIR) : QCoreApplication::applicationDirPath();
+    return programFoldersOf(QCoreApplication::applicationDirPath());
 }
 
 } // namespace config

@@ -7,15 +7,16 @@ namespace config {
 // as in the suite's own layout. Installed, the executable is in <prefix>/bin, the libraries in
 // the package's library folder and the data in <prefix>/share/zepra; each is found from the
 // executable's own place, so that an unpacked package runs wherever it lies.
-// Needs a QCoreApplication.
+struct ProgramFolders {
+    bool installed = false;   // the module lies in the installed library folder
+    QString library;          // the module and the project's libraries
+    QString data;             // translation file, example settings
+};
 
-// True when the executable runs from an installed layout (the module in the library folder).
-bool installedLayout();
+// Of a program whose executable lies in `programFolder`.
+ProgramFolders programFoldersOf(const QString& programFolder);
 
-// The folder of the module and the project's libraries.
-QString programLibraryFolder();
-
-// The folder of the program's data: translation file, example settings.
-QString programDataFolder();
+// Of the running program (needs a QCoreApplication).
+ProgramFolders programFolders();
 
 } // namespace config
