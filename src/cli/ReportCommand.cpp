@@ -155,6 +155,8 @@ config::DeploymentSettings settingsFor(const Options& o)
     config::DeploymentSettings settings = config::DeploymentSettings::load(file);
     if (!o.databaseFolder.isEmpty())
         settings.server = o.databaseFolder;
+    if (settings.server.isEmpty() && settings.embedded())
+        settings.server = server::defaultDatabaseFolder();
     if (settings.server.isEmpty())
         throw Stop{BadOption, QStringLiteral("Sem banco de dados: informe --db ou o servidor na configuração.")};
     if (settings.embedded() && !server::hasSchemaFiles(settings.server))
@@ -284,7 +286,8 @@ QString reportCommandHelp()
         "\n"
         "Filtros:\n"
         "  --line N               linha de produção (obrigatória)\n"
-        "  --from DATA, --to DATA dias de produção, dd/mm/aaaa ou aaaa-mm-dd (padrão: o dia do servidor)\n"
+        "  --from DATA            primeiro dia de produção, dd/mm/aaaa ou aaaa-mm-dd (padrão: o dia do servidor)\n"
+        "  --to DATA              último dia de produção (padrão: o dia do servidor)\n"
         "  --production-order N   ordem de produção (0: todas)\n"
         "  --sales-order N        ordem de venda (0: todas)\n"
         "  --product CÓDIGO       produto (0: todos)\n"
@@ -295,8 +298,12 @@ QString reportCommandHelp()
         "  --print, --printer NOME  imprime na impressora padrão ou na indicada\n"
         "Conexão:\n"
         "  --settings ARQUIVO     configuração (padrão: ZEPRA_SETTINGS ou o ambiente)\n"
-        "  --db PASTA             pasta do banco de dados embutido\n"
+        "  --db PASTA             pasta do banco de dados embutido (padrão: o servidor da configuração,\n"
+        "                         senão ~/.local/share/zepra/demo-db)\n"
         "  --company N            empresa da sessão (padrão: 1)\n"
+        "Ajuda:\n"
+        "  -h, --help             mostra esta ajuda e sai\n"
+        "  --version              mostra a versão e sai\n"
         "\n"
         "Saída: 0 feito; 2 opção inválida, impressora inexistente ou configuração ausente;\n"
         "3 valor de filtro não cadastrado; 4 erro do banco de dados; 5 arquivo que não pode ser gravado; 1 outra falha.\n");

@@ -1,5 +1,6 @@
 // zepra-report: report R212 without a window, for scheduled runs. See --help.
 #include "ReportCommand.h"
+#include "platform/config/ProgramVersion.h"
 #include "platform/i18n/Language.h"
 #include <QApplication>
 #include <QTextStream>
@@ -21,6 +22,18 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 int main(int argc, char** argv)
 {
+    // The help and the version are printed before anything else: no display, no Qt set-up.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h") {
+            QTextStream(stdout) << cli::reportCommandHelp();
+            return cli::Done;
+        }
+        if (a == "--version") {
+            QTextStream(stdout) << "zepra-report " << config::programVersion() << Qt::endl;
+            return cli::Done;
+        }
+    }
     // A scheduled run has no display: draw off screen unless the caller chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -33,10 +46,6 @@ int main(int argc, char** argv)
     i18n::followSessionLanguageWithoutLocale(i18n::Portuguese);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        QTextStream(stdout) << cli::reportCommandHelp();
-        return cli::Done;
-    }
     QTextStream err(stderr);
     return cli::runReportCommand(arguments, err, isatty(STDERR_FILENO) == 1);
 }

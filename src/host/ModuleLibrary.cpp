@@ -1,5 +1,5 @@
 #include "ModuleLibrary.h"
-#include <QCoreApplication>
+#include "platform/config/ProgramFolders.h"
 #include <QDir>
 #include <QFile>
 #include <dlfcn.h>
@@ -19,7 +19,7 @@ void* symbol(void* handle, const char* name)
 
 QString ModuleLibrary::defaultPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libr212.so"));
+    return QDir(config::programFolders().library).filePath(QStringLiteral("libr212.so"));
 }
 
 ModuleLibrary::ModuleLibrary(const QString& path)

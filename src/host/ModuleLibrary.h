@@ -19,7 +19,7 @@ public:
     void Ex_F_RControleAmostra(uint8_t modal) const;
     void LibExit() const;
 
-    // The library beside the running program.
+    // The module in the program's library folder (beside it in a build tree).
     static QString defaultPath();
 
 private:

@@ -6,6 +6,7 @@
 #include "StartMessages.h"
 #include "WindowWatch.h"
 #include "platform/config/DeploymentSettings.h"
+#include "platform/config/ProgramVersion.h"
 #include "platform/i18n/Language.h"
 #include "server/DbCreateCommand.h"
 #include "server/DatabaseFolder.h"
@@ -25,7 +26,9 @@ namespace {
 struct Options {
     QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("Deployment settings file."),
                                 QStringLiteral("file")};
-    QCommandLineOption db{QStringLiteral("db"), QStringLiteral("Database folder (default: the settings' server)."),
+    QCommandLineOption db{QStringLiteral("db"),
+                          QStringLiteral("Database folder (default: the settings' server, else "
+                                         "~/.local/share/zepra/demo-db)."),
                           QStringLiteral("folder")};
     QCommandLineOption demo{QStringLiteral("demo"),
                             QStringLiteral("Create a demo database with invented samples when the folder holds none.")};
@@ -41,6 +44,7 @@ struct Options {
     {
         cli.setApplicationDescription(QStringLiteral("Opens report R212 as the suite's host does."));
         cli.addHelpOption();
+        cli.addVersionOption();
         cli.addOptions({settings, db, demo, scale, language, company, modeless});
     }
 };
@@ -64,7 +68,7 @@ bool helpAsked(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all")
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" || a == "--version")
             return true;
     }
     return false;
@@ -81,13 +85,14 @@ bool displayAvailable()
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("zepra-host"));
+    QCoreApplication::setApplicationVersion(config::programVersion());
     const Options options;
     QCommandLineParser cli;
     options.describe(cli);
-    // The help needs no screen: it is printed before any window system is asked for.
+    // The help and the version need no screen: they are printed before any window system is asked for.
     if (helpAsked(argc, argv)) {
         QCoreApplication core(argc, argv);
-        cli.process(core);   // prints the help and ends with 0
+        cli.process(core);   // prints the help or the version and ends with 0
         return 0;
     }
     QStringList arguments;
@@ -113,6 +118,8 @@ int main(int argc, char** argv)
         config::DeploymentSettings settings = config::DeploymentSettings::load(settingsFile);
         if (cli.isSet(options.db))
             settings.server = cli.value(options.db);
+        if (settings.server.isEmpty() && settings.embedded())
+            settings.server = server::defaultDatabaseFolder();
         if (settings.server.isEmpty())
             throw std::runtime_error("No database folder: give --db or the settings' server");
         folder = settings.server;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace server {
 
@@ -20,6 +21,12 @@ QStringList schemaFileNames()
     return names;
 }
 } // namespace
+
+QString defaultDatabaseFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("zepra/demo-db"));
+}
 
 bool hasSchemaFiles(const QString& folder)
 {

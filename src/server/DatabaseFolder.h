@@ -7,6 +7,11 @@ class DirectDatabase;
 
 // A database folder holds one file per schema, "<schema>.db", and nothing of ours besides.
 
+// Where a database goes when no folder is named: the user's data folder,
+// ~/.local/share/zepra/demo-db (under XDG_DATA_HOME when it is set). Empty when the user has
+// no home folder.
+QString defaultDatabaseFolder();
+
 // True when any schema file in the folder holds something (an empty file is no database).
 bool hasSchemaFiles(const QString& folder);
 // Removes the schema files and their journals; other files in the folder stay.

@@ -2,6 +2,7 @@
 #include "DatabaseFolder.h"
 #include "DemoGenerator.h"
 #include "platform/config/DeploymentSettings.h"
+#include "platform/config/ProgramVersion.h"
 #include "Schema.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,13 +13,6 @@
 namespace server {
 
 namespace {
-const char* const kUsage =
-    "usage: suite-db-create <folder> [--scale N] [--force] [--settings FILE] [--last-day YYYY-MM-DD] [--seed N]\n"
-    "  Creates the demo database in <folder> with N pre-labels (default 5000).\n"
-    "  Credentials come from FILE ([database] user, password, role_password, restricted_user,\n"
-    "  restricted_password) or the environment (ZEPRA_USER_NAME, ZEPRA_PASSWORD, ZEPRA_ROLE_PASSWORD,\n"
-    "  ZEPRA_RESTRICTED_USER_NAME, ZEPRA_RESTRICTED_PASSWORD).\n";
-
 qint64 folderSize(const QString& folder)
 {
     qint64 bytes = 0;
@@ -27,6 +21,32 @@ qint64 folderSize(const QString& folder)
     return bytes;
 }
 } // namespace
+
+QString dbCreateHelp()
+{
+    return QStringLiteral(
+        "Usage: suite-db-create [FOLDER] [OPTION]...\n"
+        "Creates the suite's database in FOLDER, with a demo plant's invented production and samples.\n"
+        "Without FOLDER, the user's data folder: ~/.local/share/zepra/demo-db.\n"
+        "\n"
+        "Options:\n"
+        "  --scale N              pre-labels to invent, 0 or more (default 5000)\n"
+        "  --last-day YYYY-MM-DD  the last production day (default today)\n"
+        "  --seed N               seed of the invented values (default 212)\n"
+        "  --force                replace the database the folder holds (other files stay)\n"
+        "  --settings FILE        deployment settings with the credentials\n"
+        "  -h, --help             show this help and exit\n"
+        "  --version              show the version and exit\n"
+        "\n"
+        "The credentials come from FILE's [database] section (user, password, role_password,\n"
+        "restricted_user, restricted_password) or from the environment (ZEPRA_USER_NAME,\n"
+        "ZEPRA_PASSWORD, ZEPRA_ROLE_PASSWORD, ZEPRA_RESTRICTED_USER_NAME, ZEPRA_RESTRICTED_PASSWORD).\n"
+        "The database is made beside the folder's files and moved in whole: a failed run leaves\n"
+        "the folder as it was.\n"
+        "\n"
+        "Exit status: 0 done; 1 the database could not be made; 2 bad arguments or missing\n"
+        "credentials.\n");
+}
 
 QString parseDbCreateArgs(const QStringList& args, DbCreateArgs& out)
 {
@@ -39,7 +59,11 @@ QString parseDbCreateArgs(const QStringList& args, DbCreateArgs& out)
             return true;
         };
         QString v;
-        if (a == QLatin1String("--force")) {
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out.help = true;
+        } else if (a == QLatin1String("--version")) {
+            out.version = true;
+        } else if (a == QLatin1String("--force")) {
             out.force = true;
         } else if (a == QLatin1String("--scale")) {
             bool ok = false;
@@ -55,7 +79,7 @@ QString parseDbCreateArgs(const QStringList& args, DbCreateArgs& out)
         } else if (a == QLatin1String("--settings")) {
             if (!value(out.settingsFile) || out.settingsFile.isEmpty())
                 return QStringLiteral("--settings needs a file name");
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (a.startsWith(QLatin1Char('-'))) {
             return QStringLiteral("unknown option %1").arg(a);
         } else if (out.folder.isEmpty()) {
             out.folder = a;
@@ -63,8 +87,6 @@ QString parseDbCreateArgs(const QStringList& args, DbCreateArgs& out)
             return QStringLiteral("only one database folder may be given");
         }
     }
-    if (out.folder.isEmpty())
-        return QStringLiteral("the database folder is missing");
     return {};
 }
 
@@ -73,7 +95,7 @@ int runDbCreate(const QStringList& args, QTextStream& out, QTextStream& err)
     auto fail = [&err](int code, const QString& message, bool usage = false) {
         err << "suite-db-create: " << message << "\n";
         if (usage)
-            err << kUsage;
+            err << "Try 'suite-db-create --help' for the options.\n";
         err.flush();
         return code;
     };
@@ -81,6 +103,15 @@ int runDbCreate(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString problem = parseDbCreateArgs(args, a);
     if (!problem.isEmpty())
         return fail(2, problem, true);
+    if (a.help || a.version) {
+        out << (a.help ? dbCreateHelp() : QStringLiteral("suite-db-create %1\n").arg(config::programVersion()));
+        out.flush();
+        return 0;
+    }
+    if (a.folder.isEmpty())
+        a.folder = defaultDatabaseFolder();
+    if (a.folder.isEmpty())
+        return fail(2, QStringLiteral("no database folder given, and no home folder to put it in"), true);
     try {
         const config::DeploymentSettings settings = config::DeploymentSettings::load(a.settingsFile);
         const QString missing = settings.missingCredentials();

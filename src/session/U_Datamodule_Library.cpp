@@ -1,8 +1,8 @@
 #include "U_Datamodule_Library.h"
 #include "platform/config/DeploymentSettings.h"
+#include "platform/config/ProgramFolders.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
-#include <QCoreApplication>
 #include <QDir>
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -77,7 +77,7 @@ void TDataModule_Library::SetEmpresa(double codigoEmpresa)
 QString TDataModule_Library::translationFilePath()
 {
     const QString dir = qEnvironmentVariableIsSet("R212_PROGRAM_DIR") ? qEnvironmentVariable("R212_PROGRAM_DIR")
-                                                                        : QCoreApplication::applicationDirPath();
+                                                                        : config::programFolders().data;
     return QDir(dir).filePath(QStringLiteral("traducaodevexpress.ini"));
 }
 

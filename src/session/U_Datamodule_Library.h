@@ -29,7 +29,8 @@ public:
     void SetEmpresa(double codigoEmpresa);
     void DataModuleCreate();
 
-    // The translation file beside the host program (overridable for tests).
+    // The translation file in the host program's data folder, beside it in a build tree
+    // (R212_PROGRAM_DIR overrides, for tests).
     static QString translationFilePath();
 
     void setRolePassword(const QString& password) { rolePassword_ = password; }

@@ -1,5 +1,6 @@
 // zepra-report run as a scheduled job runs it: a separate process over the test plant's
 // database, its exit code, its standard error and the files it leaves.
+#include "cli/ReportCommand.h"
 #include "host/HostSession.h"
 #include "platform/db/CivilTime.h"
 #include "platform/db/Database.h"
@@ -242,6 +243,41 @@ TEST_F(ReportCommandTest, EachWayOfFailingHasItsExitCodeAndMessage)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFile::exists(file(QStringLiteral("a.pdf"))));
     }
+}
+
+// What --help lists is what the command takes (the manual page is written from the help).
+TEST_F(ReportCommandTest, TheHelpListsOnlyOptionsTheCommandTakes)
+{
+    const Outcome help = zepraReport({QStringLiteral("--help")});
+    ASSERT_EQ(help.code, 0);
+    EXPECT_EQ(help.out, cli::reportCommandHelp());
+    static const QRegularExpression option(QStringLiteral("--[a-z-]+"));
+    int options = 0;
+    for (const auto& m : option.globalMatch(help.out)) {
+        const QString name = m.captured();
+        if (name == QLatin1String("--help") || name == QLatin1String("--version"))
+            continue;   // answered before the command runs
+        ++options;
+        QString err;
+        QTextStream errors(&err);
+        EXPECT_EQ(cli::runReportCommand({name, QStringLiteral("1")}, errors, false), cli::BadOption);
+        EXPECT_FALSE(err.contains(QStringLiteral("desconhecida"))) << err.toStdString();
+    }
+    EXPECT_GE(options, 13);
+    const Outcome version = zepraReport({QStringLiteral("--version")});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("zepra-report "))) << version.out.toStdString();
+}
+
+// With no folder named, by --db or the settings, the database is the user's demo one.
+TEST_F(ReportCommandTest, WithoutAFolderTheDatabaseIsInTheUsersDataFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZEPRA_SERVER_NAME"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), file(QStringLiteral("dados")));
+    const Outcome run = zepraReport(filters() << QStringLiteral("--pdf") << file(QStringLiteral("a.pdf")), environment);
+    EXPECT_EQ(run.code, 4);
+    EXPECT_TRUE(run.err.contains(file(QStringLiteral("dados/zepra/demo-db")))) << run.err.toStdString();
 }
 
 // Started by cron, the environment names no locale and no runtime folder: numbers and dates

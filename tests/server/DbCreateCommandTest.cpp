@@ -1,9 +1,11 @@
 #include "ServerTestDatabase.h"
+#include "server/DatabaseFolder.h"
 #include "server/DbCreateCommand.h"
 #include "server/DirectDatabase.h"
 #include "server/Schema.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "support/TestPaths.h"
@@ -19,12 +21,14 @@ TEST(DbCreateCommand, ReadsItsArguments)
         bool ok;
         qint64 scale;
         bool force;
+        QString folder = QStringLiteral("db");
     } cases[] = {
         {{"db"}, true, 5000, false},
         {{"db", "--scale", "1000000", "--force"}, true, 1000000, true},
         {{"--force", "--scale", "0", "db"}, true, 0, true},
         {{"db", "--settings", "x.ini", "--seed", "9", "--last-day", "2024-03-15"}, true, 5000, false},
-        {{}, false, 0, false},
+        {{}, true, 5000, false, QString()},   // the user's data folder
+        {{"--scale", "7"}, true, 7, false, QString()},
         {{"db", "--scale"}, false, 0, false},
         {{"db", "--scale", "mil"}, false, 0, false},
         {{"db", "--scale", "-5"}, false, 0, false},
@@ -32,13 +36,14 @@ TEST(DbCreateCommand, ReadsItsArguments)
         {{"db", "--settings"}, false, 0, false},
         {{"db", "other"}, false, 0, false},
         {{"db", "--verbose"}, false, 0, false},
+        {{"db", "-v"}, false, 0, false},
     };
     for (const auto& c : cases) {
         server::DbCreateArgs a;
         const QString error = server::parseDbCreateArgs(c.args, a);
         EXPECT_EQ(error.isEmpty(), c.ok) << c.args.join(' ').toStdString() << ": " << error.toStdString();
         if (c.ok) {
-            EXPECT_EQ(a.folder, QStringLiteral("db"));
+            EXPECT_EQ(a.folder, c.folder);
             EXPECT_EQ(a.scale, c.scale);
             EXPECT_EQ(a.force, c.force);
         }
@@ -48,6 +53,20 @@ TEST(DbCreateCommand, ReadsItsArguments)
     EXPECT_EQ(a.settingsFile, QStringLiteral("x.ini"));
     EXPECT_EQ(a.seed, 9u);
     EXPECT_EQ(a.lastDay, QDate(2024, 3, 15));
+}
+
+// What --help lists is what the parser takes (the manual page is written from the help).
+TEST(DbCreateCommand, TheHelpListsOnlyOptionsItTakes)
+{
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    int options = 0;
+    for (const auto& m : option.globalMatch(server::dbCreateHelp())) {
+        ++options;
+        server::DbCreateArgs a;
+        const QString error = server::parseDbCreateArgs({QStringLiteral("db"), m.captured(), QStringLiteral("7")}, a);
+        EXPECT_FALSE(error.startsWith(QStringLiteral("unknown option"))) << m.captured().toStdString();
+    }
+    EXPECT_GE(options, 8);
 }
 
 class DbCreateRun : public ::testing::Test {
@@ -126,6 +145,32 @@ TEST_F(DbCreateRun, MissingCredentialsAreNamedNotShown)
 
     EXPECT_EQ(run({folder, "--settings", QDir(dir.path()).filePath(QStringLiteral("nenhum.ini"))}), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("nenhum.ini"))) << err.toStdString();
+}
+
+TEST_F(DbCreateRun, HelpAndVersionMakeNothing)
+{
+    EXPECT_EQ(run({folder, "--help", "--settings", settings}), 0);
+    EXPECT_EQ(out, server::dbCreateHelp());
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("suite-db-create "))) << out.toStdString();
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_EQ(run({folder, "--sem-isso"}), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("--help"))) << err.toStdString();
+}
+
+TEST_F(DbCreateRun, WithoutAFolderTheDatabaseGoesToTheUsersDataFolder)
+{
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath(QStringLiteral("dados")).toUtf8());
+    const int code = run({"--scale", "20", "--settings", settings});
+    if (before.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", before);
+    ASSERT_EQ(code, 0) << err.toStdString();
+    const QString expected = QDir(dir.path()).filePath(QStringLiteral("dados/zepra/demo-db"));
+    EXPECT_TRUE(out.contains(expected)) << out.toStdString();
+    EXPECT_TRUE(server::hasSchemaFiles(expected));
 }
 
 TEST_F(DbCreateRun, RefusesAFileAsFolder)

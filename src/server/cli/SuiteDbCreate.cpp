@@ -1,3 +1,4 @@
+// suite-db-create: the suite's database with a demo plant, for the demo, tests and trials. See --help.
 #include "server/DbCreateCommand.h"
 #include <QCoreApplication>
 #include <QTextStream>
