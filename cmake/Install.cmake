@@ -44,22 +44,20 @@ install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DES
 
 # Manual pages written by help2man from each program's own --help and --version, at every
 # build of the program: what the manual lists is what the program takes. The included file
-# adds only what --help does not say (files, examples, see also). help2man reads the help in
-# the locale it is given (C would turn the Portuguese letters into '?').
+# adds only what --help does not say (the one-line name, files, examples, see also); the name
+# is there and not in --name, whose letters help2man would encode twice. help2man reads the help
+# in the locale it is given (C would turn the Portuguese letters into '?').
 find_program(ZEPRA_HELP2MAN help2man)
 if(ZEPRA_HELP2MAN AND NOT ZEPRA_SANITIZE)
   set(zepra_pages "")
-  foreach(entry "zepra_host|zepra-host|open report R212 as the suite's host program does"
-                "zepra_report|zepra-report|gera o relatório R212 sem janela, para execuções agendadas"
-                "suite_db_create|suite-db-create|create the suite's database with a demo plant")
+  foreach(entry "zepra_host|zepra-host" "zepra_report|zepra-report" "suite_db_create|suite-db-create")
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 target)
     list(GET entry 1 program)
-    list(GET entry 2 summary)
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
     add_custom_command(OUTPUT ${page} ${page}.gz
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-                       COMMAND ${ZEPRA_HELP2MAN} --no-info --locale=C.UTF-8 --section=1 --name=${summary}
+                       COMMAND ${ZEPRA_HELP2MAN} --no-info --locale=C.UTF-8 --section=1
                                "--source=Zepra ${PROJECT_VERSION}" "--manual=Zepra R212"
                                --include=${CMAKE_SOURCE_DIR}/packaging/man/${program}.h2m
                                --output=${page} $<TARGET_FILE:${target}>
