@@ -121,6 +121,12 @@ const OracleCase kDecimalWindows[] = {
     {"select id, sum(peso) over (order by id rows between 1 following and 1 following) from zepra.peso_lote"
      " where lote = 'A' order by id",
      "1|0.2;2|-0.3;3|NULL"},
+    // Whole-partition aggregates in a query sorted by the partition first (sorted once): a null
+    // partition last, the rest of the ORDER BY within each partition, every row its partition's.
+    {"select x.lote, x.peso, sum(x.peso) over (partition by x.lote), count(1) over (partition by x.lote),"
+     " max(x.id) over (partition by x.lote)"
+     " from (select id, decode(lote, 'C', null, lote) lote, peso from zepra.peso_lote) x order by x.lote, x.peso desc",
+     "A|0.2|0|3|3;A|0.1|0|3|3;A|-0.3|0|3|3;B|NULL|3.3|3|6;B|2.2|3.3|3|6;B|1.1|3.3|3|6;NULL|NULL|NULL|1|7"},
 };
 
 } // namespace

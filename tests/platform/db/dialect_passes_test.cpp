@@ -336,6 +336,36 @@ TEST(DialectPasses, BrokenStatementsAreRefusedWithAnOracleError)
     }
 }
 
+TEST(DialectPasses, WholePartitionWindowsSortedAsTheOrderBy)
+{
+    expectCases({
+        // One sort for the partitions and the ORDER BY: the window takes the rest of the ORDER BY
+        // as its later passes write it, over the whole partition; nulls of the key last by (k IS NULL).
+        {"select s, sum(n) over (partition by s) a, count(1) over (partition by s) b from t order by s, n desc",
+         "select s, sum(n) over (PARTITION BY (s IS NULL), s ORDER BY n desc NULLS FIRST ROWS BETWEEN UNBOUNDED "
+         "PRECEDING AND UNBOUNDED FOLLOWING) a, count(1) over (PARTITION BY (s IS NULL), s ORDER BY n desc NULLS FIRST "
+         "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) b from t order by (s IS NULL), s, n desc NULLS FIRST"},
+        {"select x.s, max(x.n) over (partition by x.s) m from t x order by x.s asc",
+         "select x.s, max(x.n) over (PARTITION BY (x.s IS NULL), x.s) m from t x order by (x.s IS NULL), x.s"},
+        // Left to two sorts: a window of its own order, other partitions, another function, a key
+        // sorted descending or with its nulls placed, an ORDER BY term that is an alias.
+        {"select s, sum(n) over (partition by s order by n) a from t order by s, n",
+         "select s, sum(n) over (partition by s order by n ASC NULLS LAST) a from t order by s ASC NULLS LAST, n ASC NULLS LAST"},
+        {"select s, sum(n) over (partition by s) a, sum(n) over (partition by n) b from t order by s",
+         "select s, sum(n) over (partition by s) a, sum(n) over (partition by n) b from t order by s ASC NULLS LAST"},
+        {"select s, rank() over (partition by s order by n) a from t order by s",
+         "select s, rank() over (partition by s order by n ASC NULLS LAST) a from t order by s ASC NULLS LAST"},
+        {"select s, sum(n) over (partition by s) a from t order by s desc",
+         "select s, sum(n) over (partition by s) a from t order by s desc NULLS FIRST"},
+        {"select s, sum(n) over (partition by s) a from t order by s nulls first",
+         "select s, sum(n) over (partition by s) a from t order by s nulls first"},
+        {"select s, sum(n) over (partition by s) a from t order by s, a",
+         "select s, sum(n) over (partition by s) a from t order by s ASC NULLS LAST, a ASC NULLS LAST"},
+        {"select t.n s, sum(n) over (partition by s) a from t order by s, n",
+         "select t.n s, sum(n) over (partition by s) a from t order by s ASC NULLS LAST, n ASC NULLS LAST"},
+    });
+}
+
 TEST(DialectPasses, CorrelatedSubqueriesRunOncePerOuterValues)
 {
     expectCases({

@@ -167,6 +167,7 @@ struct OrderItem {
     Expr* expr = nullptr;
     int directionTok = -1;
     bool nulls = false;           // NULLS FIRST/LAST written
+    bool nullsPlaced = false;     // a rewrite has placed the nulls already
 };
 
 struct Query {

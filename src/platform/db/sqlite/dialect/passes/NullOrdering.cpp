@@ -8,7 +8,7 @@ namespace {
 void order(PassContext& c, const std::vector<OrderItem>& items)
 {
     for (const OrderItem& item : items) {
-        if (item.nulls)
+        if (item.nulls || item.nullsPlaced)
             continue;
         if (item.directionTok >= 0)
             c.wrap(item.directionTok, item.directionTok + 1, "",

@@ -7,7 +7,7 @@ void runPasses(PassContext& c)
     static void (*const passes[])(PassContext&) = {
         groupedQueries, renameRoutines, sequenceValues,      setOperators,  dmlForms,     rownumLimits,
         casts,          dateFunctions,  division,            decimalArithmetic, concatenation,
-        implicitConversions,            blankPaddedComparisons, nullOrdering, outerJoins,
+        implicitConversions,            blankPaddedComparisons, sharedWindowSort, nullOrdering, outerJoins,
         scalarSubqueries,               cachedSubqueries, resultNames,    storedValues,
     };
     for (auto pass : passes)

@@ -20,6 +20,7 @@ void decimalArithmetic(PassContext& c);    // + - * on numbers as NUMBER's decim
 void concatenation(PassContext& c);        // || chains
 void implicitConversions(PassContext& c);  // Oracle's implicit date, number and text conversions
 void blankPaddedComparisons(PassContext& c);  // CHAR values and text literals compare blank-padded
+void sharedWindowSort(PassContext& c);     // whole-partition aggregates sorted as the ORDER BY, sorted once
 void nullOrdering(PassContext& c);         // nulls sort as Oracle sorts them
 void outerJoins(PassContext& c);           // (+) as LEFT JOIN
 void scalarSubqueries(PassContext& c);     // a second row of a scalar subquery is ORA-01427
