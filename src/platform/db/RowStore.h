@@ -100,6 +100,16 @@ public:
     }
     void setInteger(int field, qint64 value) { put(field, CellKind::Integer).integer = value; }
     void setFloat(int field, double value) { put(field, CellKind::Float).real = value; }
+    // A whole number of a NUMBER field: a float where a double holds it exactly (within 2^53),
+    // the integer itself beyond, so that no digit of a large id is lost.
+    void setWholeNumber(int field, qint64 value)
+    {
+        constexpr qint64 kExactInDouble = qint64(1) << 53;
+        if (value >= -kExactInDouble && value <= kExactInDouble)
+            setFloat(field, double(value));
+        else
+            setInteger(field, value);
+    }
     void setDayCount(int field, double days) { put(field, CellKind::DayCount).real = days; }
     void setText(int field, const char* utf8, qsizetype size);
     void setBlob(int field, const void* data, qsizetype size)

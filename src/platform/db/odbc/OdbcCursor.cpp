@@ -83,7 +83,12 @@ void OdbcCursor::describe()
             c = {Read::Integer, SQL_C_SBIGINT, SQLLEN(sizeof(SQLBIGINT)), {}, {}};
             break;
         case FieldType::Float:
-            c = {Read::Float, SQL_C_DOUBLE, SQLLEN(sizeof(double)), {}, {}};
+            // NUMBER(16..18) without decimals (large ids) as 64-bit integers, where a double
+            // would lose their last digits; wider ones no integer holds.
+            if ((sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL) && digits == 0 && size > 15 && size <= 18)
+                c = {Read::WholeNumber, SQL_C_SBIGINT, SQLLEN(sizeof(SQLBIGINT)), {}, {}};
+            else
+                c = {Read::Float, SQL_C_DOUBLE, SQLLEN(sizeof(double)), {}, {}};
             break;
         case FieldType::DateTime:
             c = {Read::Date, SQL_C_TYPE_TIMESTAMP, SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT)), {}, {}};
@@ -194,6 +199,9 @@ void OdbcCursor::keepBound(RowStore& rows, int row)
         case Read::Float:
             rows.setFloat(field, *reinterpret_cast<const double*>(value));
             break;
+        case Read::WholeNumber:
+            rows.setWholeNumber(field, *reinterpret_cast<const SQLBIGINT*>(value));
+            break;
         case Read::Date:
             rows.setDayCount(field, dayCount(*reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(value)));
             break;
@@ -225,6 +233,14 @@ void OdbcCursor::keepRead(RowStore& rows)
                 fail("SQLGetData");
             if (indicator != SQL_NULL_DATA)
                 rows.setInteger(field, v);
+            continue;
+        }
+        case Read::WholeNumber: {
+            SQLBIGINT v = 0;
+            if (!SQL_SUCCEEDED(SQLGetData(st, column, c.cType, &v, sizeof v, &indicator)))
+                fail("SQLGetData");
+            if (indicator != SQL_NULL_DATA)
+                rows.setWholeNumber(field, v);
             continue;
         }
         case Read::Float: {

@@ -27,7 +27,7 @@ public:
     int fetch(RowStore& rows, int count) override;
 
 private:
-    enum class Read { Integer, Float, Date, Text, Binary };
+    enum class Read { Integer, Float, WholeNumber, Date, Text, Binary };
     struct Column {
         Read read = Read::Text;
         SQLSMALLINT cType = SQL_C_WCHAR;

@@ -308,12 +308,11 @@ private:
         case SQLITE_NULL:
             return;
         case SQLITE_INTEGER: {
-            constexpr qint64 kExactInDouble = qint64(1) << 53;
             const qint64 n = sqlite3_value_int64(v);
             if (type == FieldType::DateTime)
                 rows.setDayCount(i, double(n));
-            else if (type == FieldType::Float && n >= -kExactInDouble && n <= kExactInDouble)
-                rows.setFloat(i, double(n));
+            else if (type == FieldType::Float)
+                rows.setWholeNumber(i, n);
             else
                 rows.setInteger(i, n);
             return;

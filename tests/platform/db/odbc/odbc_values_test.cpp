@@ -26,11 +26,12 @@ void makeKinds()
 {
     pgtest::exec(QStringLiteral("Pg_Base"), QStringLiteral(
         "create temporary table kinds (n smallint, i integer, b bigint, d numeric(12,3), f double precision,"
-        " v varchar(20), c char(3), t text, dt date, ts timestamp, bin bytea, e varchar(5))"));
+        " v varchar(20), c char(3), t text, dt date, ts timestamp, bin bytea, e varchar(5), w numeric(18,0),"
+        " ws numeric(18,0))"));
     db::Query q(QStringLiteral("Pg_Base"));
     q.setText(QStringLiteral(
         "insert into kinds values (-7, 2000000000, 9000000000000, 1234.5, 0.25, 'Ação', 'ab', :long,"
-        " date '2024-02-29', timestamp '2024-03-01 13:45:07', decode('00ff10', 'hex'), '')"));
+        " date '2024-02-29', timestamp '2024-03-01 13:45:07', decode('00ff10', 'hex'), '', -9007199254740993, 42)"));
     q.setString(QStringLiteral("long"), kLongText);
     q.execute();
     pgtest::exec(QStringLiteral("Pg_Base"), QStringLiteral("insert into kinds (n) values (null)"));
@@ -56,6 +57,9 @@ const std::vector<Kind>& kinds()
         {"dt", FieldType::DateTime, QVariant(db::civilDateTime(QDate(2024, 2, 29), QTime(0, 0)))},
         {"ts", FieldType::DateTime, QVariant(db::civilDateTime(QDate(2024, 3, 1), QTime(13, 45, 7)))},
         {"bin", FieldType::Blob, QVariant(QByteArray("\x00\xff\x10", 3))},
+        // A whole NUMBER beyond 2^53 keeps every digit; within it, a float as any number.
+        {"w", FieldType::Float, QVariant(qlonglong(-9007199254740993))},
+        {"ws", FieldType::Float, QVariant(42.0)},
     };
     return all;
 }
@@ -82,6 +86,9 @@ TEST_F(OdbcValues, EveryColumnKindComesTypedAndNullsStayNull)
             EXPECT_EQ(q.field(i).type(), k.type);
             EXPECT_FALSE(q.field(i).isNull());
             EXPECT_EQ(q.field(i).asVariant(), k.value);
+            // Of the same type too: QVariant compares numbers across types, and a large id in a
+            // double would compare equal to the integer it no longer is.
+            EXPECT_EQ(q.field(i).asVariant().typeId(), k.value.typeId());
         }
         q.next();
         ASSERT_FALSE(q.eof());
