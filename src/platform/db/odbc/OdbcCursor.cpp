@@ -227,19 +227,16 @@ void OdbcCursor::keepRead(RowStore& rows)
         const int field = int(i);
         SQLLEN indicator = 0;
         switch (c.read) {
-        case Read::Integer: {
-            SQLBIGINT v = 0;
-            if (!SQL_SUCCEEDED(SQLGetData(st, column, c.cType, &v, sizeof v, &indicator)))
-                fail("SQLGetData");
-            if (indicator != SQL_NULL_DATA)
-                rows.setInteger(field, v);
-            continue;
-        }
+        case Read::Integer:
         case Read::WholeNumber: {
             SQLBIGINT v = 0;
             if (!SQL_SUCCEEDED(SQLGetData(st, column, c.cType, &v, sizeof v, &indicator)))
                 fail("SQLGetData");
-            if (indicator != SQL_NULL_DATA)
+            if (indicator == SQL_NULL_DATA)
+                continue;
+            if (c.read == Read::Integer)
+                rows.setInteger(field, v);
+            else
                 rows.setWholeNumber(field, v);
             continue;
         }
