@@ -15,9 +15,10 @@ namespace {
 
 constexpr double kDefaultWidth = 8.43;   // a new worksheet's column width, in characters
 
-// Walks the query forward only, letting the rows go as it passes them; afterwards (rewind) the
-// query stands on its first row again, run anew when rows were let go, so the caller (a second
-// export, a report) reads it as before.
+// Walks the query forward only, letting the rows go as it passes them; afterwards (rewind) a
+// query that keeps its rows stands on its first row again, run anew when rows were let go, so
+// the caller (a grid, a second export) reads it as before. A query its owner made unidirectional
+// is left where the walk ended: its next reader rewinds it, and nothing runs it for no reader.
 class ForwardWalk {
 public:
     explicit ForwardWalk(db::Query& query) : query_(query), was_(query.uniDirectional())
@@ -30,7 +31,8 @@ public:
     void rewind()
     {
         query_.setUniDirectional(was_);
-        query_.rewind();
+        if (!was_)
+            query_.rewind();
     }
 
 private:

@@ -18,15 +18,17 @@ struct WorkbookComponent {
 // as a number when its text reads as one, as a date when its text is a date alone, else as
 // text; widths grow to fit (title + 3, value + 10). The first `columns` fields (0: all).
 // Throws when `columns` exceeds the fields or the rows exceed a worksheet; nothing is written
-// then. Afterwards the query stands on its first row. Returns the texts cut to a cell's limit.
+// then. Afterwards a query that keeps its rows stands on its first row (a unidirectional one is
+// left for its next reader to rewind). Returns the texts cut to a cell's limit.
 int writeWorkbookTypedByText(db::Query& query, const QString& path, int columns, QWidget* progressParent);
 
 // The rows of `query`, from its first to its end, on sheet 0 "Relatório" under a title row,
 // each value typed by its field's type (nulls of number and date fields as 0); rows beyond a
 // worksheet continue on "Relatório 2" and on, each under the titles. Then the component's
 // empty sheets. `rowsPerSheet` counts the title row (a worksheet holds 1,048,576). Replaces any
-// file of the name; throws on failure. Afterwards the query stands on its first row. Returns
-// the texts cut to a cell's limit.
+// file of the name; throws on failure. Afterwards a query that keeps its rows stands on its first
+// row (a unidirectional one is left for its next reader to rewind). Returns the texts cut to a
+// cell's limit.
 int writeWorkbookTypedByField(db::Query& query, const QString& path, WorkbookComponent& xls,
                               QWidget* progressParent, int rowsPerSheet = 1048576);
 

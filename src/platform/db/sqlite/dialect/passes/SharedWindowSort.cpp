@@ -33,7 +33,13 @@ bool plainColumn(const Expr* x, const Select& block)
         && x->level == &block && x->source;
 }
 
-std::string upperText(const SqlText& t, const Expr& x);
+std::string upperText(const SqlText& t, const Expr& x)
+{
+    std::string s = t.text(x.b, x.e);
+    for (char& ch : s)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
 
 // A column of the block as an ORDER BY term: named as a select item that is that same column
 // (ORDER BY s of SELECT s) counts, since inside the window the name reads the same column.
@@ -48,14 +54,6 @@ bool orderColumn(const PassContext& c, const Expr* x, const Select& block)
 bool within(const Expr& x, int b, int e)
 {
     return x.b >= b && x.e <= e;
-}
-
-std::string upperText(const SqlText& t, const Expr& x)
-{
-    std::string s = t.text(x.b, x.e);
-    for (char& ch : s)
-        ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 // The analytic aggregates of the block (not of a query nested in it), or false when the block
@@ -109,14 +107,16 @@ void rewriteBlock(PassContext& c, Query& q)
     if (!blockWindows(c, q, block, calls))
         return;
     const SqlText& t = c.text;
-    const std::vector<const Expr*> keys = partitionOnly(c, *calls.front(), block);
+    std::vector<std::vector<const Expr*>> partitions;   // by call
+    for (const Expr* call : calls)
+        partitions.push_back(partitionOnly(c, *call, block));
+    const std::vector<const Expr*>& keys = partitions.front();
     if (keys.empty() || keys.size() > q.orderBy.size())
         return;
     std::vector<std::string> keyTexts;
     for (const Expr* k : keys)
         keyTexts.push_back(upperText(t, *k));
-    for (const Expr* call : calls) {
-        const std::vector<const Expr*> others = partitionOnly(c, *call, block);
+    for (const std::vector<const Expr*>& others : partitions) {
         if (others.size() != keys.size())
             return;
         for (size_t i = 0; i < others.size(); ++i)
@@ -147,9 +147,10 @@ void rewriteBlock(PassContext& c, Query& q)
     }
     // Each window: the same partitions, in the order the rest of the ORDER BY gives (its terms
     // as the later passes write them), over the whole partition.
-    for (const Expr* call : calls) {
+    for (size_t n = 0; n < calls.size(); ++n) {
+        const Expr* call = calls[n];
         std::vector<TextEdits::Piece> pieces = {TextEdits::text("PARTITION BY ")};
-        const std::vector<const Expr*> own = partitionOnly(c, *call, block);
+        const std::vector<const Expr*>& own = partitions[n];
         for (size_t i = 0; i < own.size(); ++i) {
             const int from = t.byteBegin(own[i]->b);
             const int to = t.byteEnd(own[i]->e);
