@@ -1,7 +1,7 @@
 // Oracle date masks over any mask and text, both ways: a date is read or refused with an
 // Oracle error; a date written by a mask it reads back is the same date.
 #include "FuzzInput.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,7 +2,7 @@
 // with an Oracle error, never anything else.
 #include "FuzzInput.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/NumberFormat.h"
+#include "platform/db/oracle/NumberFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

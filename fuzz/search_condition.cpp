@@ -2,7 +2,7 @@
 // the search bar gives one WHERE line whose typed text is one whole string literal; any other
 // operator is refused.
 #include "FuzzInput.h"
-#include "platform/db/sqlite/SqlLexer.h"
+#include "platform/db/sqlite/dialect/SqlLexer.h"
 #include "search/SearchCondition.h"
 #include <stdexcept>
 

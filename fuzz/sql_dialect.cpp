@@ -2,8 +2,8 @@
 // error, never anything else, and a rewrite always has something to run.
 #include "FuzzInput.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/OracleRewriter.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/dialect/OracleRewriter.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The SQL lexer over any text: tokens in order inside the text, parentheses paired both ways.
 #include "FuzzInput.h"
-#include "platform/db/sqlite/SqlLexer.h"
+#include "platform/db/sqlite/dialect/SqlLexer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,8 +3,8 @@
 // report statement.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/OracleRewriter.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/dialect/OracleRewriter.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include "reports/r212/ReportStatement.h"
 #include <QDir>
 #include <QTemporaryDir>

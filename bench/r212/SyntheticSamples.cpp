@@ -1,5 +1,5 @@
 #include "SyntheticSamples.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 #include "reports/r212/ReportFields.h"
 
 namespace r212bench {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 #include "platform/report/DataReader.h"
 #include <QDateTime>
 #include <QString>

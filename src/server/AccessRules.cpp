@@ -2,7 +2,7 @@
 #include "PasswordHash.h"
 #include "StoredObjects.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 
 // Log-in and SET ROLE check the stored salted hashes. The errors name neither password.
 // Without the suite's role a session reaches only its own session rows.

@@ -1,7 +1,7 @@
 #include "RoutineArgs.h"
 #include "StoredObjects.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 
 namespace server {
 

@@ -9,7 +9,7 @@
 #include "DirectDatabase.h"
 #include "Schema.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 #include <algorithm>
 #include <map>
 #include <stdexcept>

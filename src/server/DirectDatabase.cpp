@@ -1,6 +1,6 @@
 #include "DirectDatabase.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/SqliteErrors.h"
+#include "platform/db/sqlite/server/SqliteErrors.h"
 #include <QDir>
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "ErrorMessage.h"
 #include "StoredObjects.h"
 #include "RoutineArgs.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include <QRegularExpression>
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "RoutineArgs.h"
 #include "StoredObjects.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/OracleDate.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/oracle/OracleDate.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 
 // The on-line accounting collects the inconsistencies it finds in a store private to the
 // session (a temporary table, as the production server keeps them in package state);

@@ -1,5 +1,5 @@
 #include "StoredObjects.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 
 namespace server {
 

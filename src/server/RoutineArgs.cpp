@@ -1,5 +1,5 @@
 #include "RoutineArgs.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 #include <cmath>
 
 namespace server {

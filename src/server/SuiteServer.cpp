@@ -1,7 +1,7 @@
 #include "SuiteServer.h"
 #include "Schema.h"
 #include "StoredObjects.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 
 namespace server {
 

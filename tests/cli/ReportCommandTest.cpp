@@ -319,8 +319,9 @@ TEST_F(ReportCommandTest, UnderCronNumbersFollowTheSessionsLanguageAndASuccessfu
     }
     // The two ways of writing numbers are told apart ("950,421" against "950.421") wherever
     // there are rows (a test before may have moved this range's samples away).
-    if (texts["no locale named"].contains(QStringLiteral("TOTAL")))
+    if (texts["no locale named"].contains(QStringLiteral("TOTAL"))) {
         EXPECT_NE(texts["no locale named"], texts["a locale named"]);
+    }
 }
 
 } // namespace

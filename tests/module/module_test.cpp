@@ -7,7 +7,7 @@
 #include "host/WindowWatch.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/StandardDialogTexts.h"
 #include "support/SuiteDatabase.h"

@@ -2,7 +2,7 @@
 #include "SearchTestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include "platform/ui/DialogScript.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "platform/ui/QueryTableModel.h"

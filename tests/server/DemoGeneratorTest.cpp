@@ -165,8 +165,9 @@ TEST_F(DemoGenerator, StatisticsCoverTheReportsIndexes)
         const QString stat = direct->scalar(QStringLiteral("SELECT stat FROM zepra_pcp.sqlite_stat1 WHERE idx = '%1'")
                                                 .arg(QLatin1String(index))).toString();
         EXPECT_FALSE(stat.isEmpty()) << index;
-        if (QLatin1String(index) == QLatin1String("ix_pre_etiqueta_amostra"))
+        if (QLatin1String(index) == QLatin1String("ix_pre_etiqueta_amostra")) {
             EXPECT_EQ(stat.section(u' ', 0, 0).toLongLong(), summary.samples);
+        }
     }
 }
 

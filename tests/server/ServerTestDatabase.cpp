@@ -1,6 +1,6 @@
 #include "ServerTestDatabase.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 #include "server/Accounts.h"
 #include "server/DatabaseFolder.h"
 #include "server/DemoCatalog.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include "session/U_Datamodule_Library.h"
 #include "support/SuiteDatabase.h"
 #include <QTemporaryDir>

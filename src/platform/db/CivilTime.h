@@ -15,6 +15,13 @@ QDateTime civilDateTime(const QDate& date, const QTime& time = QTime(0, 0));
 // The wall clock a QDateTime shows in its own zone, as a civil date-time; invalid stays invalid.
 QDateTime toCivil(const QDateTime& dt);
 
+// A DATE as SQLite stores it: a REAL day count since 1970-01-01 of the civil clock (whole part
+// midnight, rounded to whole seconds). toDayCount takes the wall clock a value shows.
+double toDayCount(const QDateTime& dt);
+// A civil date-time; invalid for a count that is not a number or lies beyond the years Oracle
+// holds.
+QDateTime fromDayCount(double days);
+
 // The local clock, now.
 QDateTime civilNow();
 

@@ -1,4 +1,6 @@
 #pragma once
+// db/ core: the interface every caller uses (Session, Database, Query, RowStore, errors, binds).
+// May include: Qt Core and the standard library; none of the engine's layers (the session alone starts the drivers).
 #include "Driver.h"
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,6 @@
 #include "Driver.h"
 #include "FormatSettings.h"
 #include "ParamParser.h"
-#include "sqlite/OracleDate.h"
 #include <cmath>
 #include <limits>
 
@@ -41,7 +40,7 @@ double floatOf(const QVariant& v)
     case QMetaType::Int:
         return v.toDouble();
     case QMetaType::QDateTime:
-        return sqlite::toDayCount(v.toDateTime());
+        return toDayCount(v.toDateTime());
     default: {
         double d = 0;
         if (!FormatSettings::textToFloat(v.toString(), d))
@@ -77,7 +76,7 @@ QDateTime dateTimeOf(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::Int:
         // A computed date (SYSDATE, TRUNC(date)) arrives as the engine's day count.
-        return sqlite::fromDayCount(v.toDouble());
+        return fromDayCount(v.toDouble());
     default: {
         const QDateTime dt = civilFromString(v.toString(), FormatSettings::shortDateFormat());
         if (!dt.isValid())

@@ -1,5 +1,5 @@
 #pragma once
-#include "sqlite/OracleDate.h"
+#include "CivilTime.h"
 #include <QByteArrayView>
 #include <QVariant>
 #include <algorithm>
@@ -16,7 +16,7 @@ enum class CellKind : quint8 {
     Null,
     Integer,    // qint64
     Float,      // double
-    DayCount,   // double, a date (see sqlite/OracleDate.h)
+    DayCount,   // double, a date (see CivilTime.h)
     Text,       // UTF-8 bytes
     AsciiText,  // a text of ASCII bytes only: read without decoding
     Blob,       // bytes
@@ -53,7 +53,7 @@ public:
         double real(int field) const { return cells_[field].real; }
         QByteArrayView bytes(int field) const;
         QString text(int field) const;   // Text and AsciiText
-        QDateTime dateTime(int field) const { return sqlite::fromDayCount(real(field)); }
+        QDateTime dateTime(int field) const { return fromDayCount(real(field)); }
         // null, qlonglong, double, QDateTime, QString, QByteArray or what an edit set.
         QVariant variant(int field) const;
 

@@ -336,7 +336,11 @@ void StreamWorkbook::save()
     add(QStringLiteral("_rels/.rels"), part);
 
     part = kXmlHead;
-    part += std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\"><sheets>";
+    part += "<workbook xmlns=\"";
+    part += kMainNs;
+    part += "\" xmlns:r=\"";
+    part += kRelNs;
+    part += "\"><sheets>";
     for (size_t i = 0; i < count; ++i) {
         part += "<sheet name=\"";
         appendEscaped(part, d->sheets[i].name);
@@ -368,7 +372,9 @@ void StreamWorkbook::save()
     add(QStringLiteral("xl/_rels/workbook.xml.rels"), part);
 
     part = kXmlHead;
-    part += std::string("<styleSheet xmlns=\"") + kMainNs + "\">"
+    part += "<styleSheet xmlns=\"";
+    part += kMainNs;
+    part += "\">"
             "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
             "<numFmt numFmtId=\"165\" formatCode=\"dd/mm/yyyy hh:mm:ss\"/></numFmts>"
             "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
@@ -390,7 +396,9 @@ void StreamWorkbook::save()
             s.buffer += "</row>";
         Impl::flush(s);
         part = kXmlHead;
-        part += std::string("<worksheet xmlns=\"") + kMainNs + "\">";
+        part += "<worksheet xmlns=\"";
+        part += kMainNs;
+        part += "\">";
         if (!s.widths.empty()) {
             part += "<cols>";
             for (const auto& [column, width] : s.widths) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/DbError.h"
 #include "platform/db/Session.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>

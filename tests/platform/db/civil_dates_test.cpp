@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 
 using namespace sqlite_test;
 using db::civilDateTime;

@@ -1,7 +1,7 @@
 // Dates as day counts and Oracle's format masks.
 #include "platform/db/CivilTime.h"
-#include "platform/db/sqlite/OracleDate.h"
-#include "platform/db/sqlite/OracleFunctions.h"
+#include "platform/db/oracle/OracleDate.h"
+#include "platform/db/sqlite/functions/OracleFunctions.h"
 #include <gtest/gtest.h>
 
 using namespace db::sqlite;

@@ -3,8 +3,8 @@
 // T.D and U.D are DATEs, T.S a VARCHAR2, T.N and U.ID NUMBERs, T.C a CHAR(1), T.K a CHAR(3) and
 // T.L a CHAR(40).
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/OracleRewriter.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/dialect/OracleRewriter.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include <cctype>
 #include <gtest/gtest.h>
 

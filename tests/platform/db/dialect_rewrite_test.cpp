@@ -1,8 +1,8 @@
 // The Oracle rewriter's output for the forms the module's statements use and the tricky cases
 // around them: comments, spacing and literals stay as written; only rewritten ranges change.
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/OracleRewriter.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/dialect/OracleRewriter.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include <gtest/gtest.h>
 
 using db::sqlite::RewrittenSql;

@@ -5,7 +5,7 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // found again after many more were appended, cached edits.
 #include "platform/db/RowStore.h"
 #include "platform/db/CivilTime.h"
-#include "platform/db/sqlite/OracleDate.h"
+#include "platform/db/oracle/OracleDate.h"
 #include <QDateTime>
 #include <gtest/gtest.h>
 

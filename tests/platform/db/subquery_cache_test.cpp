@@ -2,8 +2,8 @@
 // the answers are Oracle's, an execution never sees another's answers, and what is kept keeps
 // SQLite's storage class and stays bounded.
 #include "SqliteTestSupport.h"
-#include "platform/db/sqlite/OracleFunctions.h"
-#include "platform/db/sqlite/SubqueryCache.h"
+#include "platform/db/sqlite/functions/OracleFunctions.h"
+#include "platform/db/sqlite/functions/SubqueryCache.h"
 #include <sqlite3.h>
 
 using namespace sqlite_test;

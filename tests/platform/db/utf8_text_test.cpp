@@ -1,6 +1,6 @@
 // The byte-level text path is taken only for what Qt's decoder reads unchanged, so the two paths
 // of the text functions can never give different texts.
-#include "platform/db/sqlite/Utf8Text.h"
+#include "platform/db/sqlite/functions/Utf8Text.h"
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>

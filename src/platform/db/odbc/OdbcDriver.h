@@ -1,4 +1,6 @@
 #pragma once
+// db/odbc: the pass-through driver to the plant's Oracle server over unixODBC; statements go verbatim.
+// May include: db/ core only; never db/sqlite.
 #include "../Driver.h"
 
 namespace db::odbc {

@@ -1,4 +1,6 @@
 #pragma once
+// db/sqlite: the embedded driver alone (connection, cursor), running the front end's statements with the functions registered.
+// May include: every layer below it (dialect, functions, server, oracle, core); never db/odbc.
 #include "../Driver.h"
 
 namespace db::sqlite {

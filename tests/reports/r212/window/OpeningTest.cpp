@@ -1,7 +1,7 @@
 // Opening the R212 window: the line list, the chosen line, the dates, the tab order.
 #include "WindowTestSupport.h"
 #include "forms/NumEdit.h"
-#include "platform/db/sqlite/ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include <QComboBox>
 #include "forms/DateEdit.h"
 #include <QLabel>

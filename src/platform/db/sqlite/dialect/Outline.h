@@ -1,5 +1,5 @@
 #pragma once
-#include "../ServerModel.h"
+#include "platform/db/sqlite/server/ServerModel.h"
 #include <deque>
 #include <string>
 #include <vector>

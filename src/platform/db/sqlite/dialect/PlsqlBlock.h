@@ -1,5 +1,5 @@
 #pragma once
-#include "../OracleRewriter.h"
+#include "OracleRewriter.h"
 #include "Routines.h"
 #include "Text.h"
 #include "Typing.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "../OracleRewriter.h"
-#include "../SqlLexer.h"
+#include "OracleRewriter.h"
+#include "SqlLexer.h"
 
 namespace db::sqlite::dialect {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../SqlLexer.h"
-#include "../TextEdits.h"
+#include "SqlLexer.h"
+#include "TextEdits.h"
 #include <QString>
 #include <string>
 #include <string_view>

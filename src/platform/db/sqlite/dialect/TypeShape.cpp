@@ -1,6 +1,6 @@
 #include "TypeShape.h"
 #include "../../DbError.h"
-#include "../SqlLexer.h"
+#include "SqlLexer.h"
 #include <QString>
 #include <cctype>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Typing.h"
 #include "../../DbError.h"
-#include "Functions.h"
+#include "platform/db/sqlite/functions/Catalogue.h"
 #include "OracleErrors.h"
 #include <QString>
 

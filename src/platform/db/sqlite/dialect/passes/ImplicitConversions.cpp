@@ -1,4 +1,4 @@
-#include "../Functions.h"
+#include "platform/db/sqlite/functions/Catalogue.h"
 #include "Conversion.h"
 #include "Passes.h"
 

@@ -1,0 +1,215 @@
+// Oracle's arithmetic on NUMBER: + - * and division, MOD, REMAINDER, ROUND and TRUNC, decimal as Oracle counts.
+#include "platform/db/oracle/DateArithmetic.h"
+#include "Catalogue.h"
+#include "FunctionSupport.h"
+#include "platform/db/oracle/NumberFormat.h"
+#include "platform/db/oracle/OracleNumber.h"
+#include "platform/db/sqlite/server/ServerModel.h"
+#include <algorithm>
+#include <cmath>
+
+namespace db::sqlite {
+
+namespace {
+
+// ORA_ADD(a, b, ...) and ORA_MUL(a, b, ...): a chain of + or of *, a subtracted term as
+// ORA_NEG(b), decimal as NUMBER computes (see ExactDecimal.h for the rule and its limit: exact for
+// operands and results of up to 15 significant digits). Integers stay integers while 64 bits
+// hold them.
+enum class Operation { Add, Multiply };
+
+template <Operation Op>
+bool integerStep(sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64& out)
+{
+    return Op == Operation::Add ? !__builtin_add_overflow(a, b, &out) : !__builtin_mul_overflow(a, b, &out);
+}
+
+template <Operation Op>
+bool decimalStep(const Decimal& a, const Decimal& b, Decimal& out)
+{
+    return Op == Operation::Add ? addDecimals(a, b, out) : multiplyDecimals(a, b, out);
+}
+
+template <Operation Op>
+void chain(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    // 64-bit integers while every term is one and they hold the result.
+    int next = 0;
+    sqlite3_int64 whole = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        whole = sqlite3_value_int64(argv[0]);
+        for (next = 1; next < argc && sqlite3_value_type(argv[next]) == SQLITE_INTEGER; ++next) {
+            sqlite3_int64 step = 0;
+            if (!integerStep<Op>(whole, sqlite3_value_int64(argv[next]), step))
+                break;
+            whole = step;
+        }
+        if (next == argc) {
+            sqlite3_result_int64(ctx, whole);
+            return;
+        }
+    }
+    const ServerSession& s = session(ctx);
+    Decimal exact{whole, 0};
+    double approximate = double(whole);
+    bool isExact = true;
+    if (next == 0)
+        isExact = exactNumberOf(argv[next++], s, exact, approximate);
+    for (; next < argc; ++next) {
+        Decimal term;
+        double value = 0;
+        const bool termExact = exactNumberOf(argv[next], s, term, value);
+        if (isExact && termExact && decimalStep<Op>(exact, term, exact))
+            continue;
+        if (isExact)
+            approximate = nearestDouble(exact);
+        isExact = false;
+        approximate = Op == Operation::Add ? approximate + value : approximate * value;
+    }
+    if (isExact) {
+        resultDecimal(ctx, exact);
+        return;
+    }
+    if (!std::isfinite(approximate))
+        throw DbError(QStringLiteral("ORA-01426: numeric overflow"));
+    resultNumber(ctx, approximate);
+}
+
+// ORA_NEG: a subtracted term, read as Oracle reads a number.
+void negate(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) != INT64_MIN)
+        sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
+    else
+        resultNumber(ctx, -numberOf(argv[0], session(ctx)));
+}
+
+// ORA_DIV: Oracle's a / b, never SQLite's integer division; the double nearest the exact quotient.
+void divide(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    const ServerSession& s = session(ctx);
+    Decimal a;
+    Decimal b;
+    double x = 0;
+    double y = 0;
+    const bool exactA = exactNumberOf(argv[0], s, a, x);
+    const bool exactB = exactNumberOf(argv[1], s, b, y);
+    if (y == 0)
+        throw DbError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    // A whole quotient of integers stays an exact integer, past what a double holds.
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 d = sqlite3_value_int64(argv[1]);
+        if (!(n == INT64_MIN && d == -1) && n % d == 0) {
+            sqlite3_result_int64(ctx, n / d);
+            return;
+        }
+    }
+    double quotient = 0;
+    if (!exactA || !exactB || !divideDecimals(a, b, quotient))
+        quotient = x / y;
+    resultNumber(ctx, quotient);
+}
+
+void mod(sqlite3_context* ctx, int argc, Args argv)
+{
+    const ServerSession& s = session(ctx);
+    if (nullResult(ctx, argc, argv))
+        return;
+    resultNumber(ctx, oracleMod(numberOf(argv[0], s), numberOf(argv[1], s)));
+}
+
+void remainder(sqlite3_context* ctx, int argc, Args argv)
+{
+    const ServerSession& s = session(ctx);
+    if (nullResult(ctx, argc, argv))
+        return;
+    resultNumber(ctx, oracleRemainder(numberOf(argv[0], s), numberOf(argv[1], s)));
+}
+
+// ORA_NUMBER_CAST(n, p, s): CAST(n AS NUMBER(p, s)), rounded to the scale and refused when more
+// than p - s digits stand before the point.
+void numberCast(sqlite3_context* ctx, int argc, Args argv)
+{
+    const ServerSession& s = session(ctx);
+    if (nullResult(ctx, argc, argv))
+        return;
+    const double precision = wholeOf(argv[1], s);
+    const double scale = wholeOf(argv[2], s);
+    // A whole number needs no rounding to a scale of 0 or more, and keeps every one of its digits
+    // (a double would round ids beyond 2^53).
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && scale >= 0) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        const unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        int digits = 0;
+        for (unsigned long long m = magnitude; m != 0; m /= 10)
+            ++digits;
+        if (digits > precision - scale)
+            throw DbError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
+        sqlite3_result_int64(ctx, v);
+        return;
+    }
+    const double n = oracleRound(numberOf(argv[0], s), int(scale));
+    if (std::fabs(n) >= std::pow(10.0, precision - scale))
+        throw DbError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
+    resultNumber(ctx, n);
+}
+
+// A date unit where a number of places belongs: ROUND(date, 'MM') from a front end that
+// does not tell dates from numbers.
+bool isDateUnit(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    try {
+        parseNumberText(rawText(v), QLatin1Char('.'));
+        return false;
+    } catch (const DbError&) {
+        return true;
+    }
+}
+
+// ROUND(n[, places]) half away from zero, TRUNC(n[, places]) toward zero.
+template <bool Truncate>
+void roundNumber(sqlite3_context* ctx, int argc, Args argv)
+{
+    const ServerSession& s = session(ctx);
+    if (nullResult(ctx, argc, argv))
+        return;
+    if (argc > 1 && isDateUnit(argv[1])) {
+        const QDateTime dt = dateOf(argv[0], s);
+        resultDate(ctx, Truncate ? truncateDate(dt, rawText(argv[1])) : roundDate(dt, rawText(argv[1])));
+        return;
+    }
+    const double places = argc > 1 ? std::clamp(wholeOf(argv[1], s), -400.0, 400.0) : 0.0;
+    const double n = numberOf(argv[0], s);
+    resultNumber(ctx, Truncate ? oracleTrunc(n, int(places)) : oracleRound(n, int(places)));
+}
+
+} // namespace
+
+void numericFunctions(Builtins& out)
+{
+    using R = Builtin::Result;
+    out.push_back(internal("ORA_ADD", R::Number, 0, -1, guarded<chain<Operation::Add>>));
+    out.push_back(internal("ORA_MUL", R::Number, 0, -1, guarded<chain<Operation::Multiply>>));
+    out.push_back(internal("ORA_NEG", R::Number, 1, 1, guarded<negate>));
+    out.push_back(internal("ORA_DIV", R::Number, 2, 2, guarded<divide>));
+    out.push_back(scalar("MOD", R::Number, 2, 2, guarded<mod>));
+    out.push_back(scalar("REMAINDER", R::Number, 2, 2, guarded<remainder>));
+    out.push_back(internal("ORA_NUMBER_CAST", R::Number, 3, 3, guarded<numberCast>));
+    // A date's ROUND and TRUNC are ORA_ROUND_DATE and ORA_TRUNC_DATE (the front end chooses).
+    out.push_back(scalar("ROUND", R::DateOrNumber, 1, 2, guarded<roundNumber<false>>));
+    out.push_back(scalar("TRUNC", R::DateOrNumber, 1, 2, guarded<roundNumber<true>>));
+    for (const char* name : {"ABS", "CEIL", "FLOOR", "SIGN", "SQRT", "EXP", "LN"})
+        out.push_back(sqlites(name, R::Number, 1, 1));
+    out.push_back(sqlites("POWER", R::Number, 2, 2));
+}
+
+} // namespace db::sqlite
