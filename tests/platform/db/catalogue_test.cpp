@@ -128,7 +128,7 @@ TEST_F(Catalogue, FunctionsOracleHasAndTheEngineLacksAreRefusedByName)
             db::sqlite::rewriteOracle(sql, model_);
             ADD_FAILURE() << sql << " was not refused";
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-03001"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-03001"))) << sql << ": " << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromStdString(b.name))) << e.message().toStdString();
         }
         ++refused;

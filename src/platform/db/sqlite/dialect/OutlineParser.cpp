@@ -937,8 +937,12 @@ private:
             }
             if ((word("TIMESTAMP") || word("INTERVAL")) && at(1) && at(1)->kind == TokenKind::String)
                 unimplemented(QString::fromStdString(upper(p_)) + QStringLiteral(" literal"));
-            if (isReserved(upper(p_)))
+            if (isReserved(upper(p_))) {
+                // LOG(n2, n1) is Oracle's function, though LOG is a word of other clauses here.
+                if (isSym(1, "(") && isUnimplementedBuiltin(upper(p_)))
+                    unimplemented(QString::fromStdString(upper(p_)));
                 missingExpression();
+            }
             return nameOrCall();
         case TokenKind::Quoted:
             return nameOrCall();
