@@ -20,6 +20,7 @@ constexpr double kRightRoom = 3.0;
 constexpr double kPointSide = 1.1;
 constexpr double kOutSide = 1.8;
 constexpr double kTextHeight = 2.6;
+constexpr int kNamedMax = 12;   // names beyond these would cover the chart
 
 TextItem text(const QRectF& box, const QString& words, const QColor& color, Qt::Alignment alignment,
               bool bold = false)
@@ -56,6 +57,9 @@ ControlChartDrawing drawControlChart(const ControlChartData& chart, const QRectF
     const auto yOf = [&](double v) { return plot.bottom() - (v - low) / (high - low) * plot.height(); };
     const size_t n = chart.points.size();
     const auto xOf = [&](size_t i) {
+        if (n > kChartColumns)   // drawn by columns: the middle of the point's column
+            return plot.left() + plot.width() * ((static_cast<double>(i * kChartColumns / n)) + 0.5)
+                                     / static_cast<double>(kChartColumns);
         return n <= 1 ? plot.center().x() : plot.left() + plot.width() * static_cast<double>(i) / static_cast<double>(n - 1);
     };
 
@@ -84,30 +88,67 @@ ControlChartDrawing drawControlChart(const ControlChartData& chart, const QRectF
                                  level.color, Qt::AlignRight));
     }
 
-    // The points joined in order.
-    for (size_t i = 1; i < n; ++i)
-        out.items.push_back(LineItem{{xOf(i - 1), yOf(chart.points[i - 1].value)}, {xOf(i), yOf(chart.points[i].value)},
-                                     0.6, kSeries});
-    for (size_t i = 0; i < n; ++i) {
+    // A point beyond a limit: marked in red and named.
+    int named = 0;
+    const auto markOut = [&](size_t i) {
         const auto& p = chart.points[i];
-        const bool out_ = beyondLimits(chart, p.value);
-        const double side = out_ ? kOutSide : kPointSide;
         const QPointF at(xOf(i), yOf(p.value));
-        const QRectF mark(at.x() - side / 2, at.y() - side / 2, side, side);
-        out.items.push_back(RectItem{mark, out_ ? kOut : kSeries, out_ ? kOut : kSeries, 0.3});
-        out.pointSpots.push_back(mark.adjusted(-1.0, -1.0, 1.0, 1.0));
-        if (out_) {
-            // The name above a point over the upper limit, below one under the lower limit.
-            const bool above = p.value > chart.upper;
-            const double top = above ? mark.top() - kTextHeight - 0.2 : mark.bottom() + 0.2;
-            constexpr double width = 40.0;
-            const bool nearRight = at.x() + width / 2 > plot.right();
-            const bool nearLeft = at.x() - width / 2 < plot.left();
-            const QRectF box(nearRight ? at.x() - width : nearLeft ? at.x() : at.x() - width / 2,
-                             std::clamp(top, frame.top(), frame.bottom() - kTextHeight), width, kTextHeight);
-            out.items.push_back(text(box, p.label, kOut,
-                                     nearRight ? Qt::AlignRight : nearLeft ? Qt::AlignLeft : Qt::AlignHCenter, true));
+        const QRectF mark(at.x() - kOutSide / 2, at.y() - kOutSide / 2, kOutSide, kOutSide);
+        out.items.push_back(RectItem{mark, kOut, kOut, 0.3});
+        out.spots.push_back({mark.adjusted(-1.0, -1.0, 1.0, 1.0), i});
+        if (named++ >= kNamedMax)
+            return;
+        // The name above a point over the upper limit, below one under the lower limit.
+        const bool above = p.value > chart.upper;
+        const double top = above ? mark.top() - kTextHeight - 0.2 : mark.bottom() + 0.2;
+        constexpr double width = 40.0;
+        const bool nearRight = at.x() + width / 2 > plot.right();
+        const bool nearLeft = at.x() - width / 2 < plot.left();
+        const QRectF box(nearRight ? at.x() - width : nearLeft ? at.x() : at.x() - width / 2,
+                         std::clamp(top, frame.top(), frame.bottom() - kTextHeight), width, kTextHeight);
+        out.items.push_back(text(box, p.label, kOut,
+                                 nearRight ? Qt::AlignRight : nearLeft ? Qt::AlignLeft : Qt::AlignHCenter, true));
+    };
+
+    if (n <= kChartColumns) {
+        // Every point, joined in order.
+        for (size_t i = 1; i < n; ++i)
+            out.items.push_back(LineItem{{xOf(i - 1), yOf(chart.points[i - 1].value)},
+                                         {xOf(i), yOf(chart.points[i].value)}, 0.6, kSeries});
+        for (size_t i = 0; i < n; ++i) {
+            if (beyondLimits(chart, chart.points[i].value)) {
+                markOut(i);
+                continue;
+            }
+            const QPointF at(xOf(i), yOf(chart.points[i].value));
+            const QRectF mark(at.x() - kPointSide / 2, at.y() - kPointSide / 2, kPointSide, kPointSide);
+            out.items.push_back(RectItem{mark, kSeries, kSeries, 0.3});
+            out.spots.push_back({mark.adjusted(-1.0, -1.0, 1.0, 1.0), i});
         }
+    } else {
+        // One stroke per column, lowest to highest; a click there leads to the point farthest
+        // from the centre.
+        const double step = plot.width() / static_cast<double>(kChartColumns);
+        for (size_t c = 0; c < kChartColumns; ++c) {
+            const size_t first = c * n / kChartColumns, last = (c + 1) * n / kChartColumns;
+            if (first >= last)
+                continue;
+            double low = chart.points[first].value, high = low;
+            size_t farthest = first;
+            for (size_t i = first; i < last; ++i) {
+                const double v = chart.points[i].value;
+                low = std::min(low, v);
+                high = std::max(high, v);
+                if (std::abs(v - chart.centre) > std::abs(chart.points[farthest].value - chart.centre))
+                    farthest = i;
+            }
+            const double x = plot.left() + step * (static_cast<double>(c) + 0.5);
+            out.items.push_back(LineItem{{x, yOf(high) - 0.2}, {x, yOf(low) + 0.2}, 0.8, kSeries});
+            out.spots.push_back({QRectF(x - step / 2, plot.top(), step, plot.height()), farthest});
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (beyondLimits(chart, chart.points[i].value))
+                markOut(i);
     }
     // The ordinals of the first and the last point.
     if (n > 0) {

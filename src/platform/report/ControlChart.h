@@ -23,17 +23,27 @@ struct ControlChartData {
 // Whether a point lies beyond a limit (above the upper or below the lower one).
 bool beyondLimits(const ControlChartData& chart, double value);
 
-// The chart as drawn: its display items and, per point, the spot it covers (for a click).
+// The chart as drawn: its display items and the spots a click may hit, each with the point
+// it stands for.
 struct ControlChartDrawing {
+    struct Spot {
+        QRectF box;
+        size_t point = 0;
+    };
     std::vector<Item> items;
-    std::vector<QRectF> pointSpots;
+    std::vector<Spot> spots;
 };
+
+// Beyond this many points a chart draws, per column of its width, one stroke from the lowest
+// to the highest value there (and still every point beyond a limit), so that a long report's
+// chart stays readable and its drawing small.
+inline constexpr size_t kChartColumns = 240;
 
 // Draws the chart inside `frame` (millimetres) with lines, rectangles and text only, so that
 // the screen, the printer and the PDF draw the same vectors: the points joined in order, the
 // centre line "LC" and the limits "LSC" and "LIC" with their values in `valueFormat`, the
 // first and last point's ordinal under the axis, and each point beyond a limit marked in red
-// with its label.
+// with its label (the first few of them, when many are).
 ControlChartDrawing drawControlChart(const ControlChartData& chart, const QRectF& frame, const QString& valueFormat,
                                      const FormatSettings& formats);
 

@@ -102,9 +102,11 @@ SummaryBlock productBlock(const ProductFigures& p, double widthMm, double top, c
     const report::ControlChartData chart = p.chart();
     report::ControlChartDrawing drawing = report::drawControlChart(chart, QRectF(0, y, widthMm, kChartHeight), kWeightFormat, f);
     out.insert(out.end(), std::make_move_iterator(drawing.items.begin()), std::make_move_iterator(drawing.items.end()));
-    for (size_t i = 0; i < drawing.pointSpots.size() && i < p.lots.size(); ++i) {
-        const ProductFigures::Lot& lot = p.lots[i];
-        block.spots.push_back({drawing.pointSpots[i], lot.group,
+    for (const report::ControlChartDrawing::Spot& spot : drawing.spots) {
+        if (spot.point >= p.lots.size())
+            continue;
+        const ProductFigures::Lot& lot = p.lots[spot.point];
+        block.spots.push_back({spot.box, lot.group,
                                QStringLiteral("Lote %1: %2 amostra(s), média da diferença %3")
                                    .arg(lot.number, count(lot.samples, f), weight(lot.meanDifference, f))});
     }

@@ -108,14 +108,14 @@ TEST(SampleSummary, TheChartMarksAndNamesTheLotThatDrifts)
                                       0.0, 0.5, -0.5};
     const report::ControlChartDrawing drawing =
         report::drawControlChart(drifting, QRectF(0, 0, 190, 50), QStringLiteral("#,0.000;-#,0.000"), formatsFor(Separator::Comma));
-    ASSERT_EQ(drawing.pointSpots.size(), 3u);
+    ASSERT_EQ(drawing.spots.size(), 3u);
     int red = 0;
     bool named = false;
     for (const report::Item& item : drawing.items) {
         if (const auto* r = std::get_if<report::RectItem>(&item); r && r->fill == QColor(220, 0, 0))
             ++red;
         if (const auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Lote C"))
-            named = t->box.top() > drawing.pointSpots[2].top();   // under a point below the lower limit
+            named = t->box.top() > drawing.spots[2].box.top();   // under a point below the lower limit
         if (const auto* t = std::get_if<report::TextItem>(&item))
             EXPECT_NE(t->text, QStringLiteral("Lote A"));
     }
