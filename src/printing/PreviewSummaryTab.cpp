@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QToolTip>
+#include <algorithm>
 
 namespace printing {
 

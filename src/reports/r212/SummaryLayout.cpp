@@ -5,6 +5,8 @@
 #include "platform/report/ValueFormatter.h"
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
+#include <variant>
 
 namespace r212 {
 namespace {
