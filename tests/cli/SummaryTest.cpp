@@ -10,6 +10,7 @@
 #include "support/SuiteDatabase.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,7 +31,9 @@ using clitest::zepraReport;
 // difference in size, the first on a tie; limits at the product's mean +/- 3 standard
 // deviations of the lots' means.
 const char* const kFigures = R"PY(
-import json, statistics, sys, openpyxl
+import datetime, json, statistics, sys, openpyxl
+# The workbook writes a null date as the zero date, which openpyxl reads as midnight of no day.
+empty = lambda v: v is None or v == '' or v == datetime.time(0, 0) or (isinstance(v, datetime.datetime) and v.year < 1900)
 sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]
 rows = sheet.iter_rows(values_only=True)
 col = {str(name): i for i, name in enumerate(next(rows))}
@@ -50,7 +53,7 @@ for row in rows:
         last = get('ID_LOTE_SEPARACAO')
     d = get('DIFERENCA_PESO') or 0.0
     p['samples'] += 1
-    p['collected'] += get('DATA_COLETA_AMOSTRA') is not None
+    p['collected'] += not empty(get('DATA_COLETA_AMOSTRA'))
     p['net'] += get('PESO_LIQUIDO') or 0.0
     p['input'] += get('PESO') or 0.0
     p['diffs'].append(d)
@@ -96,10 +99,12 @@ double printedNumber(QString text)
     return ok ? v : std::nan("");
 }
 
-// What follows `label` on the summary's text, up to the next wide gap.
-QString after(const QString& section, const QString& label)
+// The word that follows `label` on the summary's text; with `number`, the first such that is
+// a number.
+QString after(const QString& section, const QString& label, bool number = false)
 {
-    const QRegularExpression re(QStringLiteral("(?:^|\\s)%1\\s+(\\S+)").arg(QRegularExpression::escape(label)));
+    const QString value = number ? QStringLiteral("(-?[\\d.]*\\d(?:,\\d+)?)(?!\\S)") : QStringLiteral("(\\S+)");
+    const QRegularExpression re(QStringLiteral("(?:^|\\s)%1\\s+%2").arg(QRegularExpression::escape(label), value));
     const QRegularExpressionMatch m = re.match(section);
     return m.hasMatch() ? m.captured(1) : QStringLiteral("<%1 not found>").arg(label);
 }
@@ -165,8 +170,6 @@ QStringList demoWeek()
     return week;
 }
 
-} // namespace
-
 TEST_F(SummaryTest, TheSummaryPagesShowWhatTheWorkbookOfTheSameRowsAddsUpTo)
 {
     struct Case {
@@ -188,7 +191,8 @@ TEST_F(SummaryTest, TheSummaryPagesShowWhatTheWorkbookOfTheSameRowsAddsUpTo)
                                                                << pdf << QStringLiteral("--xlsx") << xlsx);
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
         if (const QByteArray keep = qgetenv("R212_KEEP_SUMMARY_PDF"); !keep.isEmpty())
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(QLatin1String(c.name).size()) + QStringLiteral(".pdf"));
+            for (const QString& f : {pdf, xlsx})
+                QFile::copy(f, QString::fromLocal8Bit(keep) + QFileInfo(f).fileName());
 
         QString error;
         const QJsonArray expected = figuresFromWorkbook(xlsx, error);
@@ -215,7 +219,7 @@ TEST_F(SummaryTest, TheSummaryPagesShowWhatTheWorkbookOfTheSameRowsAddsUpTo)
                 {"Lotes fora dos limites:", "beyond"}, {"LSC", "upper"},
             };
             for (const auto& f : figures) {
-                const double printed = printedNumber(after(got, QString::fromUtf8(f.label)));
+                const double printed = printedNumber(after(got, QString::fromUtf8(f.label), true));
                 // Printed to three decimals.
                 EXPECT_NEAR(printed, want[QLatin1String(f.key)].toDouble(), 0.0005 + 1e-9) << f.label;
             }
@@ -269,3 +273,5 @@ TEST_F(SummaryTest, WithoutTheOptionThereIsNoSummaryAndItNeedsAPdfOrThePrinter)
     EXPECT_TRUE(workbookOnly.err.contains(QStringLiteral("--summary"))) << workbookOnly.err.toStdString();
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("a.xlsx"))));
 }
+
+} // namespace
