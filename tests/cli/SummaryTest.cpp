@@ -216,13 +216,19 @@ TEST_F(SummaryTest, TheSummaryPagesShowWhatTheWorkbookOfTheSameRowsAddsUpTo)
                 {"Peso líquido total:", "net"},     {"Peso entrada total:", "input"},
                 {"Diferença total:", "difference"}, {"Média da diferença:", "mean"},
                 {"Desvio padrão:", "stddev"},       {"Maior diferença:", "largest"},
-                {"Lotes fora dos limites:", "beyond"}, {"LSC", "upper"},
+                {"Lotes fora dos limites:", "beyond"}, {"LC", "mean"},
             };
             for (const auto& f : figures) {
                 const double printed = printedNumber(after(got, QString::fromUtf8(f.label), true));
                 // Printed to three decimals.
                 EXPECT_NEAR(printed, want[QLatin1String(f.key)].toDouble(), 0.0005 + 1e-9) << f.label;
             }
+            // The upper limit is named unless it stands on the centre line (one lot, lots alike).
+            const QString upper = after(got, QStringLiteral("LSC"), true);
+            if (!upper.startsWith(QLatin1Char('<')))
+                EXPECT_NEAR(printedNumber(upper), want[QStringLiteral("upper")].toDouble(), 0.0005 + 1e-9);
+            else
+                EXPECT_NEAR(want[QStringLiteral("upper")].toDouble(), want[QStringLiteral("mean")].toDouble(), 0.01);
             EXPECT_EQ(after(got, QStringLiteral("Etiqueta:")), want[QStringLiteral("label")].toString());
             EXPECT_EQ(after(got, QStringLiteral("Lote:")), want[QStringLiteral("lot")].toString());
         }

@@ -73,15 +73,15 @@ ControlChartDrawing drawControlChart(const ControlChartData& chart, const QRectF
         double points;
     };
     const Level levels[] = {
-        {"LSC", chart.upper, kLimit, 0.5}, {"LC", chart.centre, kCentre, 0.6}, {"LIC", chart.lower, kLimit, 0.5}};
-    double lastLabel = -1e9;
+        {"LC", chart.centre, kCentre, 0.6}, {"LSC", chart.upper, kLimit, 0.5}, {"LIC", chart.lower, kLimit, 0.5}};
+    // The centre's name first: a limit on the centre (one lot, or lots all alike) is not named.
+    std::vector<double> named;
     for (const Level& level : levels) {
         const double y = yOf(level.value);
         out.items.push_back(LineItem{{plot.left(), y}, {plot.right(), y}, level.points, level.color});
-        // Limits that coincide (one lot) share one label line.
-        if (std::abs(y - lastLabel) < kTextHeight * 0.9)
+        if (std::any_of(named.begin(), named.end(), [&](double at) { return std::abs(y - at) < kTextHeight * 0.9; }))
             continue;
-        lastLabel = y;
+        named.push_back(y);
         out.items.push_back(text(QRectF(frame.left() + 0.5, y - kTextHeight / 2, kAxisWidth - 1.5, kTextHeight),
                                  QStringLiteral("%1 %2").arg(QLatin1String(level.name),
                                                              formatNumber(level.value, valueFormat, formats)),
@@ -89,14 +89,14 @@ ControlChartDrawing drawControlChart(const ControlChartData& chart, const QRectF
     }
 
     // A point beyond a limit: marked in red and named.
-    int named = 0;
+    int outNamed = 0;
     const auto markOut = [&](size_t i) {
         const auto& p = chart.points[i];
         const QPointF at(xOf(i), yOf(p.value));
         const QRectF mark(at.x() - kOutSide / 2, at.y() - kOutSide / 2, kOutSide, kOutSide);
         out.items.push_back(RectItem{mark, kOut, kOut, 0.3});
         out.spots.push_back({mark.adjusted(-1.0, -1.0, 1.0, 1.0), i});
-        if (named++ >= kNamedMax)
+        if (outNamed++ >= kNamedMax)
             return;
         // The name above a point over the upper limit, below one under the lower limit.
         const bool above = p.value > chart.upper;

@@ -52,7 +52,10 @@ SummaryBlock productBlock(const ProductFigures& p, double widthMm, double top, c
     out.push_back(TextItem{QRectF(0, y, 16, 4.2), QStringLiteral("Produto:"), heading, Qt::black, Qt::AlignLeft,
                            report::LateText::None});
     out.push_back(TextItem{QRectF(16, y, widthMm - 16, 4.2),
-                           p.code.isEmpty() ? p.description : QStringLiteral("%1 - %2").arg(p.code, p.description),
+                           // The description often begins with the code already.
+                           p.code.isEmpty() || p.description.startsWith(p.code)
+                               ? p.description
+                               : QStringLiteral("%1 - %2").arg(p.code, p.description),
                            heading, Qt::black, Qt::AlignLeft, report::LateText::None});
     y += 4.8;
     out.push_back(line(0, y, widthMm));
