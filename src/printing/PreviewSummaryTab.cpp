@@ -96,6 +96,13 @@ PreviewSummaryTab::PreviewSummaryTab(report::Viewer& viewer, QTabWidget& tabs)
 
 QWidget* PreviewSummaryTab::canvas() const { return canvas_; }
 
+void PreviewSummaryTab::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // The sheet is drawn as wide as the column, whatever width the panel takes.
+    canvas_->fit(viewport()->width());
+}
+
 void PreviewSummaryTab::pagesMade(int count)
 {
     if (count < read_ || count == 0) {

@@ -35,6 +35,9 @@ public:
     QPointF sheetPoint(QPoint pixel) const;
     QWidget* canvas() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void pagesMade(int count);
     void showIfComplete();
