@@ -1,5 +1,6 @@
 // Report R212 at 1,000 to 1,000,000 rows: to PDF as the PDFFile device runs it (pages streamed
-// to the file, generation and drawing on two threads, and on one for comparison), generation
+// to the file, generation and drawing on two threads, and on one for comparison), as
+// zepra-report writes it with and without the summary, generation
 // alone, the PDF device alone on pages made beforehand, the time until the screen device
 // receives page 1, and the whole report through the preview and through the printer device.
 #include "PeakMemory.h"
@@ -11,6 +12,8 @@
 #include "platform/report/viewer/Viewer.h"
 #include "platform/report/Report.h"
 #include "reports/r212/ReportLayout.h"
+#include "reports/r212/SampleSummary.h"
+#include "reports/r212/SummaryLayout.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,6 +82,42 @@ void BM_R212ToPdf(benchmark::State& state)
     state.counters["rows_per_s"] = benchmark::Counter(rows * runs, benchmark::Counter::kIsRate);
     state.counters["pages_per_s"] = benchmark::Counter(pages * runs, benchmark::Counter::kIsRate);
     state.counters["bytes_per_page"] = bytes / pages;
+    state.counters["peak_mb"] = peak;
+}
+
+// zepra-report's way to a PDF (pages written as made, on one thread), with the summary off (0)
+// or on (1): figures made from the rows in the same pass, its pages appended.
+void BM_R212SummaryToPdf(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool on = state.range(1) != 0;
+    r212bench::SyntheticSamples data(rows);
+    double pages = 0, peak = 0;
+    for (auto _ : state) {
+        report::Report r(r212::reportLayout());
+        r.setPipeline(&data);
+        r.setFormatSettings(options().formats);
+        r.setPrintedAt(options().printedAt);
+        r212::SampleSummary summary;
+        r.setSummary(on ? &summary : nullptr);
+        resetPeakMemory();
+        auto generator = r.createGenerator();
+        report::PdfDevice pdf(pdfPath(), report::PdfInfo{QStringLiteral("R212"), QStringLiteral("R212"), options().printedAt});
+        int made = 0;
+        while (const report::PagePtr page = generator->next()) {
+            pdf.addPage(*page);
+            ++made;
+        }
+        if (on)
+            for (const report::PagePtr& page : r212::summaryPages(summary, {made + 1, options().printedAt, options().formats}))
+                pdf.addPage(*page);
+        pdf.finish();
+        peak = std::max(peak, peakMemoryMb());
+        pages = pdf.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["rows_per_s"] =
+        benchmark::Counter(rows * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_mb"] = peak;
 }
 
@@ -237,6 +276,12 @@ BENCHMARK(BM_R212ToPdf)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_R212SummaryToPdf)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->ArgNames({"rows", "summary"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_GenerateOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PageStoreOnly)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PdfDeviceOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -11,6 +11,7 @@
 #include "printing/SpreadsheetExport.h"
 #include "reports/r212/FilterChecks.h"
 #include "reports/r212/R212Report.h"
+#include "reports/r212/SummaryLayout.h"
 #include "server/DatabaseFolder.h"
 #include "server/SuiteServer.h"
 #include "session/U_ZEPRA.h"
@@ -41,6 +42,7 @@ struct Options {
     QString pdf, xlsx;
     bool print = false;
     QString printer;
+    bool summary = false;
 };
 
 QDate parseDay(const QString& option, const QString& text)
@@ -107,6 +109,9 @@ Options parse(const QStringList& arguments)
         } else if (name == QLatin1String("uncollected")) {
             noValue();
             o.uncollected = true;
+        } else if (name == QLatin1String("summary")) {
+            noValue();
+            o.summary = true;
         } else if (name == QLatin1String("settings")) {
             o.settingsFile = takeValue();
         } else if (name == QLatin1String("db")) {
@@ -131,6 +136,8 @@ Options parse(const QStringList& arguments)
         throw Stop{BadOption, QStringLiteral("Falta --line: a linha de produção do relatório.")};
     if (o.pdf.isEmpty() && o.xlsx.isEmpty() && !o.print)
         throw Stop{BadOption, QStringLiteral("Nada a fazer: informe --pdf, --xlsx ou --print.")};
+    if (o.summary && o.pdf.isEmpty() && !o.print)
+        throw Stop{BadOption, QStringLiteral("--summary acrescenta páginas ao relatório: informe --pdf ou --print.")};
     return o;
 }
 
@@ -247,6 +254,10 @@ void run(const Options& o, QTextStream& err, bool progress)
 
     report.open(values);
     report.tickSampleBoxes(!o.uncollected, o.uncollected);
+    // The summary's pages show the same printing time as the report's.
+    const QDateTime printedAt = QDateTime::currentDateTime();
+    report.ppRelatorio.setPrintedAt(printedAt);
+    report.ppRelatorio.setSummary(o.summary ? &report.summary : nullptr);
     auto generator = report.ppRelatorio.createGenerator();
     // The PDF takes each page as it is made; printing needs the count first, so its pages wait
     // in a store on disk.
@@ -257,12 +268,23 @@ void run(const Options& o, QTextStream& err, bool progress)
     report::PageStore kept;
     int pages = 0;
     while (report::PagePtr page = generator->next()) {
+        ++pages;
         if (progress)
-            err << "\rGerando página " << ++pages << Qt::flush;
+            err << "\rGerando página " << pages << Qt::flush;
         if (pdf)
             pdf->addPage(*page);
         if (o.print)
             kept.add(page);
+    }
+    if (o.summary) {
+        // Made from the rows just read; the pages follow the report's, numbered on.
+        const r212::SummaryPagesSetup setup{pages + 1, printedAt, report::FormatSettings::fromLocale()};
+        for (const report::PagePtr& page : r212::summaryPages(report.summary, setup)) {
+            if (pdf)
+                pdf->addPage(*page);
+            if (o.print)
+                kept.add(page);
+        }
     }
     if (progress)
         err << "\r" << QString(30, QLatin1Char(' ')) << "\r" << Qt::flush;
@@ -281,7 +303,7 @@ void run(const Options& o, QTextStream& err, bool progress)
 QString reportCommandHelp()
 {
     return QStringLiteral(
-        "Uso: zepra-report --line N [filtros] (--pdf ARQUIVO | --xlsx ARQUIVO | --print) [conexão]\n"
+        "Uso: zepra-report --line N [filtros] (--pdf ARQUIVO | --xlsx ARQUIVO | --print) [--summary] [conexão]\n"
         "Gera o relatório R212 (Controle de Amostras Produção) sem janela.\n"
         "\n"
         "Filtros:\n"
@@ -296,6 +318,8 @@ QString reportCommandHelp()
         "  --pdf ARQUIVO          o relatório em PDF\n"
         "  --xlsx ARQUIVO         as linhas do relatório em planilha\n"
         "  --print, --printer NOME  imprime na impressora padrão ou na indicada\n"
+        "  --summary              acrescenta ao PDF e à impressão o resumo por produto: amostras,\n"
+        "                         pesos, diferenças e o gráfico de controle das médias dos lotes\n"
         "Conexão:\n"
         "  --settings ARQUIVO     configuração (padrão: ZEPRA_SETTINGS ou o ambiente)\n"
         "  --db PASTA             pasta do banco de dados embutido (padrão: o servidor da configuração,\n"

@@ -1,4 +1,5 @@
 #include "PreviewSidePanel.h"
+#include "PreviewSummaryTab.h"
 #include "platform/report/Outline.h"
 #include "platform/report/viewer/Viewer.h"
 #include "platform/ui/Guard.h"
@@ -50,6 +51,7 @@ PreviewSidePanel::PreviewSidePanel(report::Viewer& viewer, QWidget* parent) : QF
     ListaPaginas->setIconSize(icon);
     ListaPaginas->setSpacing(4);
     PageControl->addTab(ListaPaginas, QStringLiteral("Páginas"));
+    TabResumo = new PreviewSummaryTab(viewer_, *PageControl);
 
     connect(&viewer_, &report::Viewer::pagesMade, this, [this](int count) { pagesMade(count); });
     connect(TreeLotes, &QTreeWidget::itemClicked, this,

@@ -11,6 +11,8 @@ namespace report { class Viewer; }
 
 namespace printing {
 
+class PreviewSummaryTab;
+
 // The preview's side panel: the report's outline (a node per page, under it its lots) and the
 // page thumbnails, filled as the pages are made, in report order. A click turns the viewer to
 // the page and brings the lot's header into view, as the PDF's bookmark does. Thumbnails are drawn only when they come into view, and only the latest few
@@ -23,6 +25,7 @@ public:
     QTabWidget* PageControl;
     QTreeWidget* TreeLotes;
     QListWidget* ListaPaginas;
+    PreviewSummaryTab* TabResumo;   // a tab of its own once a report with a summary is made
 
     static constexpr int kThumbnailWidth = 110;
 

@@ -10,6 +10,7 @@
 #include "support/PdfText.h"
 #include "support/SuiteDatabase.h"
 #include "support/WorkbookCells.h"
+#include "ZepraReportRun.h"
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -23,25 +24,8 @@
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Outcome zepraReport(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.start(testsupport::builtFile(QStringLiteral(ZEPRA_REPORT_FILE)), arguments);
-    Outcome run;
-    if (!p.waitForFinished(120000))
-        return run;
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
+using clitest::Outcome;
+using clitest::zepraReport;
 
 // The printed text with the printing time blanked, which two runs never share.
 QString withoutClock(QString text)

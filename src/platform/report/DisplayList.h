@@ -77,6 +77,9 @@ struct Page {
     QMarginsF margins;
     std::vector<Item> items;
     std::vector<OutlineEntry> outline;
+    // The page's outline entries stand at the outline's top level, going on from the last
+    // such page, instead of under a node for the page (an appendix with nodes of its own).
+    bool outlineAtRoot = false;
 };
 
 using PagePtr = std::shared_ptr<const Page>;

@@ -41,7 +41,11 @@ struct Generator::State {
     {
         for (const TotalSlot& slot : compiled.totals)
             totals.emplace_back(slot.kind);
+        if (options.observer)
+            observeFields();
     }
+
+    void observeFields();
 
     // Row flow.
     void advance();
@@ -85,7 +89,25 @@ struct Generator::State {
     int handedOut = 0;              // pages returned by next()
     std::deque<PagePtr> made;       // finished, not handed out yet
     std::vector<PagePtr> pages;
+    std::vector<int> observed;      // the observer's fields' positions in a row
 };
+
+void Generator::State::observeFields()
+{
+    const QStringList names = data ? data->fieldNames() : QStringList();
+    for (const QString& name : options.observer->observedFields()) {
+        int position = -1;
+        for (int f = 0; f < names.size() && position < 0; ++f)
+            if (names[f].compare(name, Qt::CaseInsensitive) == 0)
+                position = f;
+        if (position < 0 && data)
+            throw ReportError(QStringLiteral("O campo \"%1\" não existe nos dados do relatório.").arg(name));
+        observed.push_back(position);
+        if (position >= 0
+            && std::find(compiled.usedFields.begin(), compiled.usedFields.end(), position) == compiled.usedFields.end())
+            compiled.usedFields.push_back(position);
+    }
+}
 
 void Generator::State::advance()
 {
@@ -107,8 +129,12 @@ void Generator::State::start()
         data->rewind();
         hasCurrent = fetch(current);
     }
+    if (options.observer)
+        options.observer->begin(observed);
     beginPage();
     if (!hasCurrent) {
+        if (options.observer)
+            options.observer->end();
         placeNoData();
         endPage();
         phase = Phase::Done;
@@ -120,6 +146,8 @@ void Generator::State::start()
 
 void Generator::State::processRow()
 {
+    if (options.observer)
+        options.observer->row(current);
     for (size_t i = 0; i < totals.size(); ++i) {
         const int field = compiled.totals[i].field;
         totals[i].add(field < 0 ? QVariant(true) : current[static_cast<size_t>(field)]);
@@ -131,6 +159,8 @@ void Generator::State::processRow()
     for (int g = openGroups - 1; g >= level; --g)
         closeGroup(g);
     if (!more) {
+        if (options.observer)
+            options.observer->end();
         placeBand(MarkKind::Other, -1, compiled.summary);
         endPage();
         phase = Phase::Done;

@@ -2,6 +2,7 @@
 #include "DataReader.h"
 #include "DisplayList.h"
 #include "FormatSettings.h"
+#include "RowObserver.h"
 #include "Template.h"
 #include <QDateTime>
 #include <memory>
@@ -12,6 +13,8 @@ namespace report {
 struct GenerationOptions {
     FormatSettings formats = FormatSettings::fromLocale();
     QDateTime printedAt = QDateTime::currentDateTime();
+    // Follows every row as it is read (not owned); null for none.
+    RowObserver* observer = nullptr;
 };
 
 // The paginator: reads the rows forward, once, and lays the template's bands out into pages.

@@ -18,6 +18,7 @@ GenerationOptions Report::generationOptions() const
         options.formats = *formats_;
     if (printedAt_)
         options.printedAt = *printedAt_;
+    options.observer = summary_;
     return options;
 }
 

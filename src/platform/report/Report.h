@@ -47,6 +47,7 @@ public:
     void setScreen(PageSink* sink) { screen_ = sink; }
     // Number and date settings; the locale in force at generation time when not set.
     void setFormatSettings(FormatSettings settings) { formats_ = std::move(settings); }
+    FormatSettings formatSettings() const { return formats_ ? *formats_ : FormatSettings::fromLocale(); }
     // The printing date and time the pages and the PDF's metadata show; the moment of
     // generation when not set.
     void setPrintedAt(QDateTime at) { printedAt_ = std::move(at); }
@@ -54,6 +55,11 @@ public:
     // (on by default); the output is the same either way.
     void setParallel(bool on) { parallel_ = on; }
     bool parallel() const { return parallel_; }
+
+    // A summary made from the rows in the same pass as the pages (not owned); null for none.
+    // The pages stay as they are; the summary is there to be read once a generation ends.
+    void setSummary(ReportSummary* summary) { summary_ = summary; }
+    ReportSummary* summary() const { return summary_; }
 
     // Runs at the start of every generation; may change the template (a logo, a caption).
     std::function<void(Report&)> beforePrint;
@@ -87,6 +93,7 @@ private:
     std::optional<FormatSettings> formats_;
     std::optional<QDateTime> printedAt_;
     bool parallel_ = true;
+    ReportSummary* summary_ = nullptr;
     std::unique_ptr<ScreenJob> screenJob_;
 };
 

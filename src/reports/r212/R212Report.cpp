@@ -86,6 +86,8 @@ bool R212Report::run(const ReportParameters& values, const ReportOutput& output)
     tickSampleBoxes(!values.semApontamentoColeta, values.semApontamentoColeta);
     ppRelatorio.setDeviceType(output.deviceType);
     ppRelatorio.setScreen(output.screen);
+    const bool screen = output.deviceType.compare(QLatin1String("Screen"), Qt::CaseInsensitive) == 0;
+    ppRelatorio.setSummary(screen ? &summary : nullptr);
     ppRelatorio.setShowPrintDialog(output.showPrintDialog);
     ppRelatorio.setTextFileName(output.fileName.isEmpty() ? defaultFileName() : output.fileName);
     return ppRelatorio.print();

@@ -1,5 +1,6 @@
 #pragma once
 #include "ReportParameters.h"
+#include "SampleSummary.h"
 #include "platform/db/Query.h"
 #include "platform/report/QueryReader.h"
 #include "platform/report/Report.h"
@@ -32,6 +33,10 @@ public:
     db::Query Q_Relatorio;
     report::QueryReader ppDBPipeline1;   // the report's fields, found in the query by name
     report::Report ppRelatorio;
+    // Per product figures and control charts, made while the report reads its rows: a screen
+    // run always makes it (the preview shows it on request); others when summary is attached to
+    // ppRelatorio.
+    SampleSummary summary;
 
     // Called as every generation starts (ppRelatorio's before-print event): where the window
     // puts the company logo into ppImage1.

@@ -383,10 +383,13 @@ void TF_RControleAmostra::B_VisualizaClick(QObject* sender)
     if (sender == B_Imprime) {
         ppRelatorio.setAllowPrintToFile(true);
         ppRelatorio.setDeviceType(QStringLiteral("printer"));
+        ppRelatorio.setSummary(nullptr);
         ppRelatorio.print();
         return;   // the query stays open until the next run
     }
     ppRelatorio.setDeviceType(QStringLiteral("Screen"));
+    // Made with the pages; the preview shows it in its side panel, on request.
+    ppRelatorio.setSummary(&report.summary);
     auto* preview = new TF_Preview();
     struct Done {
         TF_RControleAmostra* form;

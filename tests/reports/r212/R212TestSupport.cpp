@@ -38,7 +38,7 @@ report::MemoryReader makeReader(const std::vector<Sample>& samples, const Header
         rows.push_back({
             QVariant(qlonglong(s.lot % 100)),                          // SEQUENCIA_LOTE
             QVariant(QDateTime(QDate(2024, 3, 15), QTime(0, 0))),     // DATA_LOTE
-            QVariant(QStringLiteral("10101")),                        // CODIGO_PRODUTO
+            QVariant(s.productCode),                                  // CODIGO_PRODUTO
             QVariant(s.product),                                      // DESCRICAO_PRODUTO
             QVariant(qlonglong(s.sequence)),                          // SEQUENCIA_ETIQUETA
             QVariant(qlonglong(1000 * s.lot + s.sequence)),           // ID_PRE_ETIQUETA

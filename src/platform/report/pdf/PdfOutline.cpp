@@ -5,8 +5,28 @@
 
 namespace report::pdf {
 
+void OutlineCollector::addAtRoot(const Page& page, int pageObject)
+{
+    const double height = units::mmToPoints(page.size.height());
+    for (const OutlineEntry& entry : page.outline) {
+        const size_t level = std::min(static_cast<size_t>(std::max(0, entry.level)), rootPath_.size());
+        rootPath_.resize(level);
+        std::vector<Node>* siblings = &pages_;
+        for (size_t index : rootPath_)
+            siblings = &(*siblings)[index].children;
+        siblings->push_back({entry.text, pageObject, height - units::mmToPoints(entry.y), {}, 0});
+        rootPath_.push_back(siblings->size() - 1);
+        groups_ = true;
+    }
+}
+
 void OutlineCollector::addPage(const Page& page, int pageObject)
 {
+    if (page.outlineAtRoot) {
+        addAtRoot(page, pageObject);
+        return;
+    }
+    rootPath_.clear();
     const double height = units::mmToPoints(page.size.height());
     Node node{QStringLiteral("Página %1").arg(page.number), pageObject, height, {}, 0};
     // The open node of each level; an inner group whose outer one started on an earlier page

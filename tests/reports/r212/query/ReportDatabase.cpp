@@ -57,14 +57,19 @@ void fillFixture(const QString& folder)
 
 } // namespace
 
-std::unique_ptr<db::Database> openReportDatabase()
+void fillReportFixture()
 {
-    const auto& suite = testsupport::SuiteDatabase::instance();
-    static const bool filled = [&suite] {
-        fillFixture(suite.folder());
+    static const bool filled = [] {
+        fillFixture(testsupport::SuiteDatabase::instance().folder());
         return true;
     }();
     (void)filled;
+}
+
+std::unique_ptr<db::Database> openReportDatabase()
+{
+    const auto& suite = testsupport::SuiteDatabase::instance();
+    fillReportFixture();
     auto database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     database->setParams(suite.loginParams());
     db::Query q;

@@ -11,6 +11,10 @@ namespace r212test {
 inline constexpr double kFixtureLine = 901;
 inline const QDate kFixtureDay(2001, 2, 3);
 
+// Puts the line above into the test plant's database, once per process (for a program started
+// by the test, which logs in by itself).
+void fillReportFixture();
+
 // Logged in as Data_Base with the suite's role and company 1, as the module's own log-in
 // leaves it. Fills the fixture once per process.
 std::unique_ptr<db::Database> openReportDatabase();

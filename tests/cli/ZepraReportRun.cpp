@@ -1,0 +1,21 @@
+#include "ZepraReportRun.h"
+#include "support/TestPaths.h"
+#include <QProcess>
+
+namespace clitest {
+
+Outcome zepraReport(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(testsupport::builtFile(QStringLiteral(ZEPRA_REPORT_FILE)), arguments);
+    Outcome run;
+    if (!p.waitForFinished(120000))
+        return run;
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+} // namespace clitest
