@@ -149,10 +149,23 @@ void checkWritable(const QString& option, const QString& path)
 
 config::DeploymentSettings settingsFor(const Options& o)
 {
-    QString file = o.settingsFile.isEmpty() ? qEnvironmentVariable("ZEPRA_SETTINGS") : o.settingsFile;
-    if (!file.isEmpty() && !QFileInfo(file).isFile())
-        throw Stop{BadOption, QStringLiteral("Arquivo de configuração não encontrado: \"%1\".").arg(file)};
-    config::DeploymentSettings settings = config::DeploymentSettings::load(file);
+    const QString file = config::settingsFileFor(o.settingsFile);
+    config::DeploymentSettings settings;
+    try {
+        settings = config::DeploymentSettings::load(file);
+    } catch (const config::SettingsError& e) {
+        throw Stop{BadOption, e.message()};
+    }
+    // The example file as installed, nothing filled in: say what is missing before the
+    // database refuses an empty log-in.
+    const QString missing = settings.missingCredentials();
+    if (!missing.isEmpty())
+        throw Stop{BadOption, file.isEmpty()
+                                  ? QStringLiteral("Configuração incompleta: faltam %1 (informe --settings ou as "
+                                                   "variáveis ZEPRA_USER_NAME, ZEPRA_PASSWORD, ZEPRA_ROLE_PASSWORD).")
+                                        .arg(missing)
+                                  : QStringLiteral("Configuração incompleta em \"%1\": faltam %2 na seção [database].")
+                                        .arg(file, missing)};
     if (!o.databaseFolder.isEmpty())
         settings.server = o.databaseFolder;
     if (settings.server.isEmpty() && settings.embedded())
@@ -297,7 +310,8 @@ QString reportCommandHelp()
         "  --xlsx ARQUIVO         as linhas do relatório em planilha\n"
         "  --print, --printer NOME  imprime na impressora padrão ou na indicada\n"
         "Conexão:\n"
-        "  --settings ARQUIVO     configuração (padrão: ZEPRA_SETTINGS ou o ambiente)\n"
+        "  --settings ARQUIVO     configuração (padrão: ZEPRA_SETTINGS, senão a credencial zepra.ini de\n"
+        "                         CREDENTIALS_DIRECTORY num serviço do systemd, senão o ambiente)\n"
         "  --db PASTA             pasta do banco de dados embutido (padrão: o servidor da configuração,\n"
         "                         senão ~/.local/share/zepra/demo-db)\n"
         "  --company N            empresa da sessão (padrão: 1)\n"
@@ -305,7 +319,7 @@ QString reportCommandHelp()
         "  -h, --help             mostra esta ajuda e sai\n"
         "  --version              mostra a versão e sai\n"
         "\n"
-        "Saída: 0 feito; 2 opção inválida, impressora inexistente ou configuração ausente;\n"
+        "Saída: 0 feito; 2 opção inválida, impressora inexistente, configuração ausente, ilegível ou incompleta;\n"
         "3 valor de filtro não cadastrado; 4 erro do banco de dados; 5 arquivo que não pode ser gravado; 1 outra falha.\n");
 }
 

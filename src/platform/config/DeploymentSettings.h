@@ -2,8 +2,22 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace config {
+
+// A settings file that cannot be read, or settings that cannot be used; the message is the
+// user's (Portuguese), names the file or the settings and never a value.
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The settings file a program reads when none is named on its command line: ZEPRA_SETTINGS,
+// else the systemd credential "zepra.ini" handed to a service (LoadCredential=zepra.ini:...,
+// found in $CREDENTIALS_DIRECTORY), else none (the environment alone).
+QString settingsFileFor(const QString& named);
 
 // Deployment settings of a plant: where its database lives and the credentials the host and
 // the demo use. They come from a settings file or the environment and are never written into
@@ -30,7 +44,7 @@ struct DeploymentSettings {
     QString restrictedUserName;
     QString restrictedPassword;
 
-    // Throws std::runtime_error naming the file (never a value) when it cannot be read.
+    // Throws SettingsError naming the file (never a value) when it cannot be read.
     static DeploymentSettings load(const QString& iniPath,
                                    const std::function<QString(const char* name)>& environment = systemEnvironment);
     // The same from the file's text (UTF-8).
