@@ -12,6 +12,7 @@
 #include "reports/r212/FilterChecks.h"
 #include "reports/r212/R212Report.h"
 #include "server/DatabaseFolder.h"
+#include "server/NetworkFolder.h"
 #include "server/SuiteServer.h"
 #include "session/U_ZEPRA.h"
 #include <QDir>
@@ -172,8 +173,12 @@ config::DeploymentSettings settingsFor(const Options& o)
         settings.server = server::defaultDatabaseFolder();
     if (settings.server.isEmpty())
         throw Stop{BadOption, QStringLiteral("Sem banco de dados: informe --db ou o servidor na configuração.")};
-    if (settings.embedded() && !server::hasSchemaFiles(settings.server))
-        throw Stop{DatabaseError, QStringLiteral("Banco de dados não encontrado em \"%1\".").arg(settings.server)};
+    if (settings.embedded()) {
+        if (const QString refusal = server::networkFolderRefusal(settings.server, settings.singleUser); !refusal.isEmpty())
+            throw Stop{DatabaseError, refusal};
+        if (!server::hasSchemaFiles(settings.server))
+            throw Stop{DatabaseError, QStringLiteral("Banco de dados não encontrado em \"%1\".").arg(settings.server)};
+    }
     return settings;
 }
 

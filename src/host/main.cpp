@@ -10,6 +10,7 @@
 #include "platform/i18n/Language.h"
 #include "server/DbCreateCommand.h"
 #include "server/DatabaseFolder.h"
+#include "server/NetworkFolder.h"
 #include "server/SuiteServer.h"
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,10 +59,9 @@ QString helpText()
         "Saída: 0 a janela foi fechada; 1 o relatório não pôde ser aberto (a mensagem diz por quê).\n");
 }
 
-// The ORA code in the message, the technical text beside it (stderr, the box's details).
-void report(i18n::Language language, host::StartFailure failure, const QString& folder, const QString& technical = {})
+// The user's text, the technical one beside it (stderr, the box's details).
+void show(const QString& text, const QString& technical = {})
 {
-    const QString text = host::startFailureText(failure, language, folder, technical);
     QTextStream err(stderr);
     err << "zepra-host: " << text << Qt::endl;
     if (!technical.isEmpty())
@@ -71,6 +71,12 @@ void report(i18n::Language language, host::StartFailure failure, const QString& 
         box.setDetailedText(technical);
         box.exec();
     }
+}
+
+// The ORA code in the message, the technical text beside it.
+void report(i18n::Language language, host::StartFailure failure, const QString& folder, const QString& technical = {})
+{
+    show(host::startFailureText(failure, language, folder, technical), technical);
 }
 
 // 'h' for the help, 'v' for the version, 0 for neither.
@@ -139,6 +145,12 @@ int main(int argc, char** argv)
         if (!settingsFile.isEmpty())
             qputenv("ZEPRA_SETTINGS", QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()));
 
+        if (settings.embedded()) {
+            if (const QString refusal = server::networkFolderRefusal(folder, settings.singleUser); !refusal.isEmpty()) {
+                show(refusal);
+                return 1;
+            }
+        }
         server::registerSuiteServer();
         // A plant's own server is there already. Invented samples are made only when asked
         // for: a mistyped folder must never show them as the plant's.

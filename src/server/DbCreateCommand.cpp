@@ -1,6 +1,7 @@
 #include "DbCreateCommand.h"
 #include "DatabaseFolder.h"
 #include "DemoGenerator.h"
+#include "NetworkFolder.h"
 #include "platform/config/DeploymentSettings.h"
 #include "platform/config/ProgramVersion.h"
 #include "Schema.h"
@@ -117,6 +118,8 @@ int runDbCreate(const QStringList& args, QTextStream& out, QTextStream& err)
         const QString missing = settings.missingCredentials();
         if (!missing.isEmpty())
             return fail(2, QStringLiteral("deployment settings missing: %1").arg(missing), true);
+        if (const QString refusal = networkFolderRefusal(a.folder, settings.singleUser); !refusal.isEmpty())
+            return fail(1, refusal);
         if (QFileInfo(a.folder).exists() && !QFileInfo(a.folder).isDir())
             return fail(1, QStringLiteral("%1 is not a folder").arg(a.folder));
         if (hasSchemaFiles(a.folder) && !a.force)

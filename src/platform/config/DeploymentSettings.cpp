@@ -103,6 +103,9 @@ DeploymentSettings DeploymentSettings::fromText(const QByteArray& iniText,
     s.rolePassword = pick("role_password", "ZEPRA_ROLE_PASSWORD");
     s.restrictedUserName = pick("restricted_user", "ZEPRA_RESTRICTED_USER_NAME");
     s.restrictedPassword = pick("restricted_password", "ZEPRA_RESTRICTED_PASSWORD");
+    const QString single = pick("single_user", "ZEPRA_SINGLE_USER").trimmed().toLower();
+    s.singleUser = single == QLatin1String("yes") || single == QLatin1String("sim") || single == QLatin1String("true")
+                || single == QLatin1String("1");
     return s;
 }
 

@@ -32,6 +32,8 @@ QString settingsFileFor(const QString& named);
 //   role_password       = password of role ZEPRA_USER    (env ZEPRA_ROLE_PASSWORD)
 //   restricted_user     = a user limited to some companies       (env ZEPRA_RESTRICTED_USER_NAME)
 //   restricted_password = that user's password                   (env ZEPRA_RESTRICTED_PASSWORD)
+//   single_user         = yes: this machine is the only user of a database folder on a
+//                         network share (which is otherwise refused)   (env ZEPRA_SINGLE_USER)
 // A key missing from the file, or every key when no file is given, is read from the environment.
 // Lines are key=value; blanks around both are dropped; a value may stand in double quotes;
 // lines starting with ';' or '#' are comments.
@@ -43,6 +45,7 @@ struct DeploymentSettings {
     QString rolePassword;
     QString restrictedUserName;
     QString restrictedPassword;
+    bool singleUser = false;
 
     // Throws SettingsError naming the file (never a value) when it cannot be read.
     static DeploymentSettings load(const QString& iniPath,
