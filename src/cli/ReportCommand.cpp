@@ -3,6 +3,7 @@
 #include "platform/config/DeploymentSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultExplanation.h"
 #include "platform/db/Query.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/PrinterDevice.h"
@@ -337,6 +338,9 @@ int runReportCommand(const QStringList& arguments, QTextStream& err, bool progre
         err << "zepra-report: " << stop.message << Qt::endl;
         return stop.code;
     } catch (const db::DbError& e) {
+        // What it means first, then the database's own words for support.
+        if (const QString explained = db::faultExplanation(e.message()); !explained.isEmpty())
+            err << "zepra-report: " << explained << Qt::endl;
         err << "zepra-report: " << e.message() << Qt::endl;
         return DatabaseError;
     } catch (const xlsx::XlsxError& e) {
