@@ -218,6 +218,9 @@ void run(const Options& o, QTextStream& err, bool progress)
     if (o.print && !report::printerExists(o.printer))
         throw Stop{BadOption, o.printer.isEmpty() ? QStringLiteral("Nenhuma impressora padrão definida nesta estação.")
                                                   : report::printerNotFound(o.printer)};
+    if (o.print)
+        if (const QString refusal = report::printerRefusal(o.printer); !refusal.isEmpty())
+            throw Stop{Failed, refusal};
     if (!o.pdf.isEmpty())
         checkWritable(QStringLiteral("pdf"), o.pdf);
     if (!o.xlsx.isEmpty())
