@@ -15,12 +15,12 @@ QString namedFile(const QString& technical)
     return file.match(technical).captured(1);
 }
 
-bool writable(const QString& path)
+bool folderWritable(const QString& path)
 {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
-QString readOnly(const QString& file)
+QString readOnly(const QString& file, const std::function<bool(const QString&)>& writable)
 {
     if (file.isEmpty())
         return QStringLiteral("O banco de dados só pode ser lido: o programa não consegue gravar nele. Peça ao "
@@ -37,7 +37,7 @@ QString readOnly(const QString& file)
 
 } // namespace
 
-QString faultExplanation(const QString& technical)
+QString faultExplanation(const QString& technical, const std::function<bool(const QString&)>& writable)
 {
     static const QRegularExpression codeOf(QStringLiteral("ORA-(\\d{5})"));
     const QString code = codeOf.match(technical).captured(1);
@@ -50,7 +50,7 @@ QString faultExplanation(const QString& technical)
                               "peça ao suporte que restaure o arquivo da cópia de segurança; nada foi gravado nele.")
                    .arg(which);
     else if (code == QLatin1String("00372") || code == QLatin1String("16000"))
-        text = readOnly(file);
+        text = readOnly(file, writable ? writable : folderWritable);
     else if (code == QLatin1String("01157") || code == QLatin1String("01116"))
         text = QStringLiteral("Falta %1: foi apagado ou movido. Peça ao suporte que o restaure na pasta do banco de "
                               "dados.")
