@@ -18,6 +18,7 @@ install(FILES config/demo.ini DESTINATION ${ZEPRA_INSTALL_DATADIR})
 # It will hold passwords: root alone reads it; the nightly service gets it as a credential.
 set(ZEPRA_SETTINGS_FILE ${CMAKE_INSTALL_FULL_SYSCONFDIR}/zepra/zepra.ini)
 install(FILES config/zepra.ini DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/zepra PERMISSIONS OWNER_READ OWNER_WRITE)
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${ZEPRA_PACKAGE_NAME})
 
 set(ZEPRA_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
 set(ZEPRA_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/zepra)
