@@ -92,7 +92,8 @@ TEST_F(ErrorsFixture, TheUserReadsTheDatabasesWordingAndCopiesBothMessages)
                                      "ORA-06512: at \"ZEPRA_PCP.PKG_LOTE\", line 40\r\nORA-06512: at line 1\r\n"));
 
     // A second error overwrites the first, on screen and in the copy; OK closes.
-    ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget*) {
+    ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget* w) {
+        errorstest::keepShot(w, QStringLiteral("error-dialog-damaged-file"));
         shown = dialog.Memo1->toPlainText();
         dialog.Copiarinformaestcnicas1->trigger();
         copied = QGuiApplication::clipboard()->text();
@@ -259,7 +260,8 @@ TEST_F(ErrorsFixture, ADatabaseFileDamagedWhileInUseIsExplainedWithItsCode)
 
     TF_Erro dialog;
     QString shown;
-    ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget*) {
+    ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget* w) {
+        errorstest::keepShot(w, QStringLiteral("error-dialog-damaged-file"));
         shown = dialog.Memo1->toPlainText();
         QTest::keyClick(dialog.Memo1, Qt::Key_Return);
     }, [&] { dialog.Translate(error); }));

@@ -47,7 +47,7 @@ QString faultExplanation(const QString& technical, const std::function<bool(cons
     QString text;
     if (code == QLatin1String("01122") || code == QLatin1String("01578"))
         text = QStringLiteral("O banco de dados está danificado: %1 não passou na verificação. Feche o programa e "
-                              "peça ao suporte que restaure o arquivo da cópia de segurança; nada foi gravado nele.")
+                              "peça ao suporte que restaure o arquivo da cópia de segurança.")
                    .arg(which);
     else if (code == QLatin1String("00372") || code == QLatin1String("16000"))
         text = readOnly(file, writable ? writable : folderWritable);
