@@ -10,6 +10,7 @@
 #include "support/SuiteDatabase.h"
 #include "support/TestPaths.h"
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -56,6 +57,8 @@ protected:
             GTEST_SKIP() << "no print queue (scripts/print-queue start, then CUPS_SERVER, ZEPRA_PRINT_QUEUE and "
                             "ZEPRA_PRINT_OUT as it prints)";
         }
+        held = queue.lock();
+        ASSERT_TRUE(held) << "the print queue stayed busy";
         suite = &testsupport::SuiteDatabase::instance();
         suite->exportToEnvironment();
         ASSERT_TRUE(out.isValid());
@@ -83,6 +86,7 @@ protected:
     }
 
     testsupport::PrintQueue queue;
+    std::unique_ptr<QLockFile> held;
     const testsupport::SuiteDatabase* suite = nullptr;
     QTemporaryDir out;
     std::unique_ptr<host::HostSession> host;

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 
@@ -57,6 +58,15 @@ QString PrintQueue::nextJob(const QStringList& before, int seconds) const
         QThread::msleep(200);
     }
     return {};
+}
+
+std::unique_ptr<QLockFile> PrintQueue::lock() const
+{
+    auto file = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("../tests.lock")));
+    file->setStaleLockTime(0);
+    if (!file->tryLock(300000))
+        return nullptr;
+    return file;
 }
 
 bool PrintQueue::run(const QString& command) const

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QLockFile;
 
 namespace testsupport {
 
@@ -19,6 +22,9 @@ struct PrintQueue {
     // The first PDF that is not in `before`, once whole (its size steady and pdfinfo reads it),
     // waiting up to `seconds`; empty when none came.
     QString nextJob(const QStringList& before, int seconds = 90) const;
+    // Held by a test while it prints or stops the queue: test programs run side by side, and
+    // one stopping the queue must not meet another's job.
+    std::unique_ptr<QLockFile> lock() const;
     // Runs a CUPS command on the queue (cupsdisable, cupsenable, cupsreject, cupsaccept).
     bool run(const QString& command) const;
 };

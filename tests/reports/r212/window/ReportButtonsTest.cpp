@@ -11,6 +11,7 @@
 #include "forms/DateEdit.h"
 #include "platform/ui/Beep.h"
 #include <QFile>
+#include <QLockFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -325,6 +326,8 @@ TEST_F(ReportButtonsTest, ImprimeOnTheWindowAndThePreviewPrintsThroughThePrintQu
             FAIL() << "no print queue under CI: scripts/test starts one with scripts/print-queue";
         GTEST_SKIP() << "no print queue (scripts/print-queue start)";
     }
+    const auto held = queue.lock();
+    ASSERT_TRUE(held) << "the print queue stayed busy";
     chooseLine(901);
     const QString file = dir.filePath(QStringLiteral("r212.pdf"));
     script.answer(ui::Answer::printToFile(file));
