@@ -15,8 +15,10 @@ install(TARGETS ${zepra_libraries} LIBRARY DESTINATION ${ZEPRA_INSTALL_LIBDIR} N
 # The demo's settings: the desktop entry's demo and the trials of suite-db-create log in with them.
 install(FILES config/demo.ini DESTINATION ${ZEPRA_INSTALL_DATADIR})
 # The plant's settings, an example to fill in; a conffile of the package (cmake/Package.cmake).
+# It will hold passwords: root alone reads it; the nightly service gets it as a credential.
 set(ZEPRA_SETTINGS_FILE ${CMAKE_INSTALL_FULL_SYSCONFDIR}/zepra/zepra.ini)
-install(FILES config/zepra.ini DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/zepra)
+install(FILES config/zepra.ini DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/zepra PERMISSIONS OWNER_READ OWNER_WRITE)
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${ZEPRA_PACKAGE_NAME})
 
 set(ZEPRA_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
 set(ZEPRA_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/zepra)
@@ -24,7 +26,7 @@ configure_file(packaging/zepra-host.desktop.in packaging/zepra-host.desktop @ONL
 install(FILES ${CMAKE_BINARY_DIR}/packaging/zepra-host.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The nightly report as systemd units, installed disabled: `systemctl enable --now
-# zepra-report-nightly@3.timer` runs it for line 3.
+# zepra-report-nightly@1.timer` runs it for line 1.
 pkg_get_variable(ZEPRA_SYSTEMD_UNITDIR systemd systemdsystemunitdir)
 if(NOT ZEPRA_SYSTEMD_UNITDIR)
   set(ZEPRA_SYSTEMD_UNITDIR /lib/systemd/system)

@@ -3,6 +3,7 @@
 #include "platform/config/DeploymentSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultExplanation.h"
 #include "platform/db/Query.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/PrinterDevice.h"
@@ -13,6 +14,7 @@
 #include "reports/r212/R212Report.h"
 #include "reports/r212/SummaryLayout.h"
 #include "server/DatabaseFolder.h"
+#include "server/NetworkFolder.h"
 #include "server/SuiteServer.h"
 #include "session/U_ZEPRA.h"
 #include <QDir>
@@ -156,18 +158,35 @@ void checkWritable(const QString& option, const QString& path)
 
 config::DeploymentSettings settingsFor(const Options& o)
 {
-    QString file = o.settingsFile.isEmpty() ? qEnvironmentVariable("ZEPRA_SETTINGS") : o.settingsFile;
-    if (!file.isEmpty() && !QFileInfo(file).isFile())
-        throw Stop{BadOption, QStringLiteral("Arquivo de configuração não encontrado: \"%1\".").arg(file)};
-    config::DeploymentSettings settings = config::DeploymentSettings::load(file);
+    const QString file = config::settingsFileFor(o.settingsFile);
+    config::DeploymentSettings settings;
+    try {
+        settings = config::DeploymentSettings::load(file);
+    } catch (const config::SettingsError& e) {
+        throw Stop{BadOption, e.message()};
+    }
+    // The example file as installed, nothing filled in: say what is missing before the
+    // database refuses an empty log-in.
+    const QString missing = settings.missingCredentials();
+    if (!missing.isEmpty())
+        throw Stop{BadOption, file.isEmpty()
+                                  ? QStringLiteral("Configuração incompleta: faltam %1 (informe --settings ou as "
+                                                   "variáveis ZEPRA_USER_NAME, ZEPRA_PASSWORD, ZEPRA_ROLE_PASSWORD).")
+                                        .arg(missing)
+                                  : QStringLiteral("Configuração incompleta em \"%1\": faltam %2 na seção [database].")
+                                        .arg(file, missing)};
     if (!o.databaseFolder.isEmpty())
         settings.server = o.databaseFolder;
     if (settings.server.isEmpty() && settings.embedded())
         settings.server = server::defaultDatabaseFolder();
     if (settings.server.isEmpty())
         throw Stop{BadOption, QStringLiteral("Sem banco de dados: informe --db ou o servidor na configuração.")};
-    if (settings.embedded() && !server::hasSchemaFiles(settings.server))
-        throw Stop{DatabaseError, QStringLiteral("Banco de dados não encontrado em \"%1\".").arg(settings.server)};
+    if (settings.embedded()) {
+        if (const QString refusal = server::networkFolderRefusal(settings.server, settings.singleUser); !refusal.isEmpty())
+            throw Stop{DatabaseError, refusal};
+        if (!server::hasSchemaFiles(settings.server))
+            throw Stop{DatabaseError, QStringLiteral("Banco de dados não encontrado em \"%1\".").arg(settings.server)};
+    }
     return settings;
 }
 
@@ -206,6 +225,9 @@ void run(const Options& o, QTextStream& err, bool progress)
     if (o.print && !report::printerExists(o.printer))
         throw Stop{BadOption, o.printer.isEmpty() ? QStringLiteral("Nenhuma impressora padrão definida nesta estação.")
                                                   : report::printerNotFound(o.printer)};
+    if (o.print)
+        if (const QString refusal = report::printerRefusal(o.printer); !refusal.isEmpty())
+            throw Stop{Failed, refusal};
     if (!o.pdf.isEmpty())
         checkWritable(QStringLiteral("pdf"), o.pdf);
     if (!o.xlsx.isEmpty())
@@ -321,7 +343,8 @@ QString reportCommandHelp()
         "  --summary              acrescenta ao PDF e à impressão o resumo por produto: amostras,\n"
         "                         pesos, diferenças e o gráfico de controle das médias dos lotes\n"
         "Conexão:\n"
-        "  --settings ARQUIVO     configuração (padrão: ZEPRA_SETTINGS ou o ambiente)\n"
+        "  --settings ARQUIVO     configuração (padrão: ZEPRA_SETTINGS, senão a credencial zepra.ini de\n"
+        "                         CREDENTIALS_DIRECTORY num serviço do systemd, senão o ambiente)\n"
         "  --db PASTA             pasta do banco de dados embutido (padrão: o servidor da configuração,\n"
         "                         senão ~/.local/share/zepra/demo-db)\n"
         "  --company N            empresa da sessão (padrão: 1)\n"
@@ -329,7 +352,7 @@ QString reportCommandHelp()
         "  -h, --help             mostra esta ajuda e sai\n"
         "  --version              mostra a versão e sai\n"
         "\n"
-        "Saída: 0 feito; 2 opção inválida, impressora inexistente ou configuração ausente;\n"
+        "Saída: 0 feito; 2 opção inválida, impressora inexistente, configuração ausente, ilegível ou incompleta;\n"
         "3 valor de filtro não cadastrado; 4 erro do banco de dados; 5 arquivo que não pode ser gravado; 1 outra falha.\n");
 }
 
@@ -342,6 +365,9 @@ int runReportCommand(const QStringList& arguments, QTextStream& err, bool progre
         err << "zepra-report: " << stop.message << Qt::endl;
         return stop.code;
     } catch (const db::DbError& e) {
+        // What it means first, then the database's own words for support.
+        if (const QString explained = db::faultExplanation(e.message()); !explained.isEmpty())
+            err << "zepra-report: " << explained << Qt::endl;
         err << "zepra-report: " << e.message() << Qt::endl;
         return DatabaseError;
     } catch (const xlsx::XlsxError& e) {

@@ -2,6 +2,7 @@
 #include "forms/ModuleStyle.h"
 #include "ErrorPictures.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/FaultExplanation.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorText.h"
 #include "platform/ui/Guard.h"
@@ -134,6 +135,13 @@ void TF_Erro::processAccountingError()
 void TF_Erro::showUserMessage(const QString& technical)
 {
     sMensagemTecnica = technical;
+    // A fault of the database's files: the catalogue would answer the bare English text, if
+    // the damaged database answers at all. The same words as the programs', with the code.
+    if (const QString explained = db::faultExplanation(technical); !explained.isEmpty()) {
+        setMemoText(explained);
+        showModal();
+        return;
+    }
     try {
         db::Query query(QStringLiteral("Data_Base"));
         query.setText(QStringLiteral("select zepra.pkg_erro.mensagem_erro(:1) mensagem from dual"));

@@ -1,4 +1,5 @@
 #include "StartMessages.h"
+#include "platform/db/FaultExplanation.h"
 #include <QRegularExpression>
 
 namespace host {
@@ -64,6 +65,10 @@ StartFailure failureOf(const QString& technical)
 
 QString startFailureText(StartFailure failure, i18n::Language language, const QString& folder, const QString& technical)
 {
+    // A fault of the database's files in the words zepra-report and the window use.
+    if (failure == StartFailure::DatabaseFault && language == i18n::Portuguese)
+        if (const QString explained = db::faultExplanation(technical); !explained.isEmpty())
+            return explained;
     const Texts t = textsOf(failure);
     const char* text = language == i18n::Spanish ? t.spanish : language == i18n::English ? t.english : t.portuguese;
     QString message = QString::fromUtf8(text);

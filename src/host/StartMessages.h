@@ -18,7 +18,9 @@ enum class StartFailure {
 StartFailure failureOf(const QString& technical);
 
 // The user's text in the session's language; `folder` is the database folder. Database
-// errors carry their ORA code, taken from `technical`, which stays whole for the technical copy.
+// errors carry their ORA code, taken from `technical`, which stays whole for the technical copy;
+// in Portuguese a fault of the database's files is explained as zepra-report and the window
+// explain it (db::faultExplanation).
 QString startFailureText(StartFailure failure, i18n::Language language, const QString& folder,
                          const QString& technical);
 

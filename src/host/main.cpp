@@ -10,6 +10,7 @@
 #include "platform/i18n/Language.h"
 #include "server/DbCreateCommand.h"
 #include "server/DatabaseFolder.h"
+#include "server/NetworkFolder.h"
 #include "server/SuiteServer.h"
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,35 +25,44 @@
 namespace {
 
 struct Options {
-    QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("Deployment settings file."),
-                                QStringLiteral("file")};
-    QCommandLineOption db{QStringLiteral("db"),
-                          QStringLiteral("Database folder (default: the settings' server, else "
-                                         "~/.local/share/zepra/demo-db)."),
-                          QStringLiteral("folder")};
-    QCommandLineOption demo{QStringLiteral("demo"),
-                            QStringLiteral("Create a demo database with invented samples when the folder holds none.")};
-    QCommandLineOption scale{QStringLiteral("scale"), QStringLiteral("Pre-labels of a demo database created now."),
-                             QStringLiteral("n"), QStringLiteral("5000")};
-    QCommandLineOption language{QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
-                                QStringLiteral("n"), QStringLiteral("1")};
-    QCommandLineOption company{QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("n"),
-                               QStringLiteral("1")};
-    QCommandLineOption modeless{QStringLiteral("modeless"), QStringLiteral("Show the report window modeless.")};
+    QCommandLineOption settings{QStringLiteral("settings"), {}, QStringLiteral("arquivo")};
+    QCommandLineOption db{QStringLiteral("db"), {}, QStringLiteral("pasta")};
+    QCommandLineOption demo{QStringLiteral("demo"), QString()};
+    QCommandLineOption scale{QStringLiteral("scale"), {}, QStringLiteral("n"), QStringLiteral("5000")};
+    QCommandLineOption language{QStringLiteral("language"), {}, QStringLiteral("n"), QStringLiteral("1")};
+    QCommandLineOption company{QStringLiteral("company"), {}, QStringLiteral("n"), QStringLiteral("1")};
+    QCommandLineOption modeless{QStringLiteral("modeless"), QString()};
 
-    void describe(QCommandLineParser& cli) const
-    {
-        cli.setApplicationDescription(QStringLiteral("Opens report R212 as the suite's host does."));
-        cli.addHelpOption();
-        cli.addVersionOption();
-        cli.addOptions({settings, db, demo, scale, language, company, modeless});
-    }
+    void describe(QCommandLineParser& cli) const { cli.addOptions({settings, db, demo, scale, language, company, modeless}); }
 };
 
-// The ORA code in the message, the technical text beside it (stderr, the box's details).
-void report(i18n::Language language, host::StartFailure failure, const QString& folder, const QString& technical = {})
+// The help in the users' language, as zepra-report's (the manual page is written from it).
+QString helpText()
 {
-    const QString text = host::startFailureText(failure, language, folder, technical);
+    return QStringLiteral(
+        "Uso: zepra-host [opções]\n"
+        "Abre o relatório R212 (Controle de Amostras Produção) como o programa principal da suíte.\n"
+        "\n"
+        "Opções:\n"
+        "  --settings ARQUIVO  configuração (padrão: ZEPRA_SETTINGS, senão a credencial zepra.ini de\n"
+        "                      CREDENTIALS_DIRECTORY, senão o ambiente)\n"
+        "  --db PASTA          pasta do banco de dados (padrão: o servidor da configuração,\n"
+        "                      senão ~/.local/share/zepra/demo-db)\n"
+        "  --demo              cria um banco de demonstração com amostras inventadas quando a pasta\n"
+        "                      não tem nenhum\n"
+        "  --scale N           pré-etiquetas de um banco de demonstração criado agora (padrão: 5000)\n"
+        "  --language N        idioma da sessão: 1 português, 2 espanhol, 3 inglês (padrão: 1)\n"
+        "  --company N         empresa da sessão (padrão: 1)\n"
+        "  --modeless          mostra a janela do relatório sem bloquear o programa\n"
+        "  -h, --help          mostra esta ajuda e sai\n"
+        "  -v, --version       mostra a versão e sai\n"
+        "\n"
+        "Saída: 0 a janela foi fechada; 1 o relatório não pôde ser aberto (a mensagem diz por quê).\n");
+}
+
+// The user's text, the technical one beside it (stderr, the box's details).
+void show(const QString& text, const QString& technical = {})
+{
     QTextStream err(stderr);
     err << "zepra-host: " << text << Qt::endl;
     if (!technical.isEmpty())
@@ -64,14 +74,23 @@ void report(i18n::Language language, host::StartFailure failure, const QString& 
     }
 }
 
-bool helpAsked(int argc, char** argv)
+// The ORA code in the message, the technical text beside it.
+void report(i18n::Language language, host::StartFailure failure, const QString& folder, const QString& technical = {})
+{
+    show(host::startFailureText(failure, language, folder, technical), technical);
+}
+
+// 'h' for the help, 'v' for the version, 0 for neither.
+char helpAsked(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" || a == "--version")
-            return true;
+        if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all")
+            return 'h';
+        if (a == "-v" || a == "--version")
+            return 'v';
     }
-    return false;
+    return 0;
 }
 
 bool displayAvailable()
@@ -90,16 +109,19 @@ int main(int argc, char** argv)
     QCommandLineParser cli;
     options.describe(cli);
     // The help and the version need no screen: they are printed before any window system is asked for.
-    if (helpAsked(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        cli.process(core);   // prints the help or the version and ends with 0
+    if (const char asked = helpAsked(argc, argv)) {
+        QTextStream out(stdout);
+        if (asked == 'h')
+            out << helpText();
+        else
+            out << "zepra-host " << config::programVersion() << Qt::endl;
         return 0;
     }
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!cli.parse(arguments)) {
-        QTextStream(stderr) << "zepra-host: " << cli.errorText() << Qt::endl;
+        QTextStream(stderr) << "zepra-host: opção inválida (veja --help): " << cli.errorText() << Qt::endl;
         return 1;
     }
     const i18n::Language language = i18n::languageFromNumber(cli.value(options.language).toInt());
@@ -112,9 +134,7 @@ int main(int argc, char** argv)
     i18n::followSessionLanguageWithoutLocale(language);
     QString folder;
     try {
-        QString settingsFile = cli.value(options.settings);
-        if (settingsFile.isEmpty())
-            settingsFile = qEnvironmentVariable("ZEPRA_SETTINGS");
+        const QString settingsFile = config::settingsFileFor(cli.value(options.settings));
         config::DeploymentSettings settings = config::DeploymentSettings::load(settingsFile);
         if (cli.isSet(options.db))
             settings.server = cli.value(options.db);
@@ -126,6 +146,12 @@ int main(int argc, char** argv)
         if (!settingsFile.isEmpty())
             qputenv("ZEPRA_SETTINGS", QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()));
 
+        if (settings.embedded()) {
+            if (const QString refusal = server::networkFolderRefusal(folder, settings.singleUser); !refusal.isEmpty()) {
+                show(refusal);
+                return 1;
+            }
+        }
         server::registerSuiteServer();
         // A plant's own server is there already. Invented samples are made only when asked
         // for: a mistyped folder must never show them as the plant's.

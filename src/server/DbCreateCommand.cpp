@@ -1,6 +1,7 @@
 #include "DbCreateCommand.h"
 #include "DatabaseFolder.h"
 #include "DemoGenerator.h"
+#include "NetworkFolder.h"
 #include "platform/config/DeploymentSettings.h"
 #include "platform/config/ProgramVersion.h"
 #include "Schema.h"
@@ -25,27 +26,27 @@ qint64 folderSize(const QString& folder)
 QString dbCreateHelp()
 {
     return QStringLiteral(
-        "Usage: suite-db-create [FOLDER] [OPTION]...\n"
-        "Creates the suite's database in FOLDER, with a demo plant's invented production and samples.\n"
-        "Without FOLDER, the user's data folder: ~/.local/share/zepra/demo-db.\n"
+        "Uso: suite-db-create [PASTA] [opções]\n"
+        "Cria o banco de dados da suíte em PASTA, com a produção e as amostras inventadas de uma planta\n"
+        "de demonstração. Sem PASTA, a pasta de dados do usuário: ~/.local/share/zepra/demo-db.\n"
         "\n"
-        "Options:\n"
-        "  --scale N              pre-labels to invent, 0 or more (default 5000)\n"
-        "  --last-day YYYY-MM-DD  the last production day (default today)\n"
-        "  --seed N               seed of the invented values (default 212)\n"
-        "  --force                replace the database the folder holds (other files stay)\n"
-        "  --settings FILE        deployment settings with the credentials\n"
-        "  -h, --help             show this help and exit\n"
-        "  --version              show the version and exit\n"
+        "Opções:\n"
+        "  --scale N              pré-etiquetas a inventar, 0 ou mais (padrão: 5000)\n"
+        "  --last-day AAAA-MM-DD  o último dia de produção (padrão: hoje)\n"
+        "  --seed N               semente dos valores inventados (padrão: 212)\n"
+        "  --force                substitui o banco que a pasta já tem (os outros arquivos ficam)\n"
+        "  --settings ARQUIVO     configuração com as credenciais\n"
+        "  -h, --help             mostra esta ajuda e sai\n"
+        "  --version              mostra a versão e sai\n"
         "\n"
-        "The credentials come from FILE's [database] section (user, password, role_password,\n"
-        "restricted_user, restricted_password) or from the environment (ZEPRA_USER_NAME,\n"
-        "ZEPRA_PASSWORD, ZEPRA_ROLE_PASSWORD, ZEPRA_RESTRICTED_USER_NAME, ZEPRA_RESTRICTED_PASSWORD).\n"
-        "The database is made beside the folder's files and moved in whole: a failed run leaves\n"
-        "the folder as it was.\n"
+        "As credenciais vêm da seção [database] do ARQUIVO (user, password, role_password,\n"
+        "restricted_user, restricted_password) ou do ambiente (ZEPRA_USER_NAME, ZEPRA_PASSWORD,\n"
+        "ZEPRA_ROLE_PASSWORD, ZEPRA_RESTRICTED_USER_NAME, ZEPRA_RESTRICTED_PASSWORD).\n"
+        "O banco é feito ao lado dos arquivos da pasta e movido para ela inteiro: uma execução que\n"
+        "falha deixa a pasta como estava.\n"
         "\n"
-        "Exit status: 0 done; 1 the database could not be made; 2 bad arguments or missing\n"
-        "credentials.\n");
+        "Saída: 0 feito; 1 o banco não pôde ser criado; 2 argumentos inválidos ou credenciais\n"
+        "ausentes.\n");
 }
 
 QString parseDbCreateArgs(const QStringList& args, DbCreateArgs& out)
@@ -95,7 +96,7 @@ int runDbCreate(const QStringList& args, QTextStream& out, QTextStream& err)
     auto fail = [&err](int code, const QString& message, bool usage = false) {
         err << "suite-db-create: " << message << "\n";
         if (usage)
-            err << "Try 'suite-db-create --help' for the options.\n";
+            err << "Veja 'suite-db-create --help' para as opções.\n";
         err.flush();
         return code;
     };
@@ -117,6 +118,8 @@ int runDbCreate(const QStringList& args, QTextStream& out, QTextStream& err)
         const QString missing = settings.missingCredentials();
         if (!missing.isEmpty())
             return fail(2, QStringLiteral("deployment settings missing: %1").arg(missing), true);
+        if (const QString refusal = networkFolderRefusal(a.folder, settings.singleUser); !refusal.isEmpty())
+            return fail(1, refusal);
         if (QFileInfo(a.folder).exists() && !QFileInfo(a.folder).isDir())
             return fail(1, QStringLiteral("%1 is not a folder").arg(a.folder));
         if (hasSchemaFiles(a.folder) && !a.force)

@@ -4,7 +4,17 @@
 #include "ErrorsTestSupport.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultExplanation.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ErrorText.h"
+#include "server/Schema.h"
+#include "support/SuiteDatabase.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include "platform/ui/QueryTableModel.h"
 #include <QApplication>
 #include <QClipboard>
@@ -82,7 +92,8 @@ TEST_F(ErrorsFixture, TheUserReadsTheDatabasesWordingAndCopiesBothMessages)
                                      "ORA-06512: at \"ZEPRA_PCP.PKG_LOTE\", line 40\r\nORA-06512: at line 1\r\n"));
 
     // A second error overwrites the first, on screen and in the copy; OK closes.
-    ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget*) {
+    ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget* w) {
+        errorstest::keepShot(w, QStringLiteral("error-dialog-damaged-file"));
         shown = dialog.Memo1->toPlainText();
         dialog.Copiarinformaestcnicas1->trigger();
         copied = QGuiApplication::clipboard()->text();
@@ -209,3 +220,99 @@ TEST_F(ErrorsFixture, TheReviewIsClearedEvenWhenItCannotBeCreated)
 }
 
 } // namespace
+
+// A database file damaged while the window is open: the engine answers ORA-01122, and the
+// dialog says in Portuguese what happened, with the code, in the same words as zepra-report,
+// without asking the damaged database for its wording; support still copies the engine's text.
+TEST_F(ErrorsFixture, ADatabaseFileDamagedWhileInUseIsExplainedWithItsCode)
+{
+    module();
+    const auto& suite = testsupport::SuiteDatabase::instance();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    for (const QString& schema : server::suiteSchemas()) {
+        const QString name = schema + QStringLiteral(".db");
+        ASSERT_TRUE(QFile::copy(QDir(suite.folder()).filePath(name), work.filePath(name)));
+    }
+    db::Database plant(QStringLiteral("Planta_Danificada"));
+    plant.setParams({QStringLiteral("SERVER NAME=") + work.path(), QStringLiteral("USER NAME=") + suite.settings().userName,
+                     QStringLiteral("PASSWORD=") + suite.settings().password});
+    plant.open();
+    db::Query query(QStringLiteral("Planta_Danificada"));
+    query.setText(QStringLiteral("SET ROLE ZEPRA_USER IDENTIFIED BY ") + suite.settings().rolePassword);
+    query.execute();
+    query.setText(QStringLiteral("select count(*) from zepra_pcp.pre_etiqueta"));
+    query.open();   // the window has read it once
+    query.close();
+
+    QFile file(work.filePath(QStringLiteral("zepra_pcp.db")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(0) && file.write(QByteArray(4096, 'Z')) == 4096);
+    file.close();
+    std::exception_ptr error;
+    try {
+        query.open();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ASSERT_TRUE(error) << "the damaged file was read without an error";
+    const QString technical = ui::errorText(error);
+    ASSERT_TRUE(technical.startsWith(QStringLiteral("ORA-01122: "))) << technical.toStdString();
+
+    TF_Erro dialog;
+    QString shown;
+    ASSERT_TRUE(whenModal(QStringLiteral("F_Erro"), [&](QWidget* w) {
+        errorstest::keepShot(w, QStringLiteral("error-dialog-damaged-file"));
+        shown = dialog.Memo1->toPlainText();
+        QTest::keyClick(dialog.Memo1, Qt::Key_Return);
+    }, [&] { dialog.Translate(error); }));
+    EXPECT_EQ(shown, db::faultExplanation(technical));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("O banco de dados está danificado: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("(ORA-01122)"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("failed verification"))) << shown.toStdString();
+    EXPECT_EQ(dialog.mensagemTecnica(), technical);
+    plant.close();
+}
+
+// The explanations by code: a file named by the engine is named to the user; a read-only
+// folder is told apart from a read-only file; an error of another kind keeps its own wording.
+TEST(FaultExplanation, EachFileFaultIsExplainedWithItsCode)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString file = work.filePath(QStringLiteral("zepra_pcp.db"));
+    struct Case {
+        QString technical;
+        QString expected;   // the start of the explanation; empty: none
+    } cases[] = {
+        {QStringLiteral("ORA-01122: database file 3 failed verification check (ORA-01110: data file 3: '%1'; "
+                        "ORA-01210: data file header is media corrupt)").arg(file),
+         QStringLiteral("O banco de dados está danificado: o arquivo \"%1\" não passou na verificação.").arg(file)},
+        {QStringLiteral("ORA-01122: database file failed verification check"),
+         QStringLiteral("O banco de dados está danificado: um dos arquivos do banco de dados não passou")},
+        {QStringLiteral("ORA-00372: file 3 cannot be modified at this time (ORA-01110: data file 3: '%1')").arg(file),
+         QStringLiteral("O arquivo do banco de dados \"%1\" é somente leitura").arg(file)},
+        {QStringLiteral("ORA-00372: file 1 cannot be modified at this time (ORA-01110: data file 1: '/mnt/leitura/zepra.db')"),
+         QStringLiteral("A pasta do banco de dados \"/mnt/leitura\" é somente leitura")},
+        {QStringLiteral("ORA-01157: cannot identify/lock data file 3 - see DBWR trace file (ORA-01110: data file 3: '%1')")
+             .arg(file),
+         QStringLiteral("Falta o arquivo \"%1\": foi apagado ou movido.").arg(file)},
+        {QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"),
+         QStringLiteral("O banco de dados está ocupado por outro programa.")},
+        {QStringLiteral("ORA-01114: IO error writing block to file (disk full)"), QStringLiteral("Erro do disco ao gravar")},
+        {QStringLiteral("ORA-00001: unique constraint (ZEPRA_PCP.PK_LOTE) violated"), QString()},
+        {QStringLiteral("database file failed verification check"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.technical.toStdString());
+        const QString explained = db::faultExplanation(
+            c.technical, [](const QString& folder) { return folder != QLatin1String("/mnt/leitura"); });
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(explained, QString());
+            continue;
+        }
+        EXPECT_TRUE(explained.startsWith(c.expected)) << explained.toStdString();
+        static const QRegularExpression code(QStringLiteral("ORA-\\d{5}"));
+        EXPECT_TRUE(explained.endsWith(QStringLiteral("(%1)").arg(code.match(c.technical).captured())))
+            << explained.toStdString();
+    }
+}

@@ -218,6 +218,31 @@ TEST_F(HostFaultsTest, AFaultyDatabaseFolderIsReportedAndLeftAsItWas)
     }
 }
 
+// A database folder the user may not write (a share mounted read-only, a folder of another
+// user): at start the host says the folder is read-only, naming it, with the code.
+TEST_F(HostFaultsTest, AReadOnlyFolderAtStartIsToldAsSuch)
+{
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString& schema : server::suiteSchemas())
+        ASSERT_TRUE(QFile::setPermissions(schemaFile(folder, qPrintable(schema)), readable));
+    const QFile::Permissions open = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, open));
+    ASSERT_TRUE(QFile::setPermissions(work.path(), open | QFile::WriteOwner));
+    // File permissions do not bind root: as root the host runs as nobody.
+    const QString asNobody = geteuid() == 0
+        ? QStringLiteral("exec setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\";")
+        : QString();
+    const auto before = contents(folder);
+    const Outcome run = runHost({QStringLiteral("--db"), folder}, asNobody);
+    QFile::setPermissions(folder, open | QFile::WriteOwner);
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("zepra-host: A pasta do banco de dados \"%1\" é somente leitura")
+                                     .arg(QDir(folder).absolutePath())))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("(ORA-00372)"))) << run.err.toStdString();
+    EXPECT_TRUE(contents(folder) == before);
+}
+
 // A database folder that cannot be made: a Portuguese message, nothing made.
 TEST_F(HostFaultsTest, AFolderThatCannotBeMadeIsReported)
 {

@@ -58,7 +58,8 @@ TEST(DbCreateCommand, ReadsItsArguments)
 // What --help lists is what the parser takes (the manual page is written from the help).
 TEST(DbCreateCommand, TheHelpListsOnlyOptionsItTakes)
 {
-    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    // A hyphen after a letter, accented ones included ("pré-etiquetas"), is inside a word.
+    static const QRegularExpression option(QStringLiteral("(?<![\\w\\x{80}-\\x{10FFFF}-])--?[a-z][a-z-]*"));
     int options = 0;
     for (const auto& m : option.globalMatch(server::dbCreateHelp())) {
         ++options;

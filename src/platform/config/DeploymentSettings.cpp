@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
+#include <cerrno>
 #include <map>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace config {
 
@@ -40,13 +42,39 @@ Values databaseSection(const QByteArray& text)
 
 QByteArray readSettingsFile(const QString& path)
 {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw SettingsError(QStringLiteral("Arquivo de configuração não encontrado: \"%1\".").arg(path));
+    if (info.isDir())
+        throw SettingsError(QStringLiteral("O arquivo de configuração \"%1\" é uma pasta.").arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Cannot read the settings file %1: %2")
-                                     .arg(path, file.errorString()).toStdString());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // A service runs as a user of its own: the file is handed to it as a credential.
+        if (::access(QFile::encodeName(path).constData(), R_OK) != 0 && errno == EACCES)
+            throw SettingsError(QStringLiteral("Sem permissão para ler o arquivo de configuração \"%1\". Um serviço do "
+                                               "systemd o recebe como credencial (LoadCredential=zepra.ini:%1).")
+                                    .arg(path));
+        throw SettingsError(QStringLiteral("Não foi possível ler o arquivo de configuração \"%1\".").arg(path));
+    }
     return file.readAll();
 }
 } // namespace
+
+QString settingsFileFor(const QString& named)
+{
+    if (!named.isEmpty())
+        return named;
+    const QString variable = qEnvironmentVariable("ZEPRA_SETTINGS");
+    if (!variable.isEmpty())
+        return variable;
+    const QString credentials = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
+    if (!credentials.isEmpty()) {
+        const QString credential = QDir(credentials).filePath(QStringLiteral("zepra.ini"));
+        if (QFileInfo::exists(credential))
+            return credential;
+    }
+    return {};
+}
 
 QString DeploymentSettings::systemEnvironment(const char* name)
 {
@@ -75,6 +103,9 @@ DeploymentSettings DeploymentSettings::fromText(const QByteArray& iniText,
     s.rolePassword = pick("role_password", "ZEPRA_ROLE_PASSWORD");
     s.restrictedUserName = pick("restricted_user", "ZEPRA_RESTRICTED_USER_NAME");
     s.restrictedPassword = pick("restricted_password", "ZEPRA_RESTRICTED_PASSWORD");
+    const QString single = pick("single_user", "ZEPRA_SINGLE_USER").trimmed().toLower();
+    s.singleUser = single == QLatin1String("yes") || single == QLatin1String("sim") || single == QLatin1String("true")
+                || single == QLatin1String("1");
     return s;
 }
 

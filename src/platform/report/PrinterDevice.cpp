@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cups/cups.h>
 
 namespace report {
 namespace {
@@ -37,6 +38,28 @@ bool systemPrintDialog(QPrinter& printer, const PrintOptions& options, int pageC
 QString printerNotFound(const QString& name) { return QStringLiteral("Impressora não encontrada: \"%1\".").arg(name); }
 
 void setPrintDialogHandler(PrintDialogHandler h) { handler() = std::move(h); }
+
+QString printerRefusal(const QString& name)
+{
+    // The print system's own view of the queue: Qt submits a job to a stopped or rejecting queue
+    // without a word, and the pages would wait there unseen or be dropped.
+    const QByteArray queue = name.toLocal8Bit();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.isEmpty() ? nullptr : queue.constData(), nullptr);
+    if (!dest)
+        return {};
+    const QString shown = name.isEmpty() ? QString::fromLocal8Bit(dest->name) : name;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* reason = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+    const QString why = reason && *reason ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(reason)) : QString();
+    QString refusal;
+    if (accepting && qstrcmp(accepting, "false") == 0)
+        refusal = QStringLiteral("A impressora \"%1\" não está aceitando trabalhos%2: nada foi impresso.").arg(shown, why);
+    else if (state && qstrcmp(state, "5") == 0)
+        refusal = QStringLiteral("A impressora \"%1\" está parada%2: nada foi impresso.").arg(shown, why);
+    cupsFreeDests(1, dest);
+    return refusal;
+}
 
 bool printerExists(const QString& name)
 {
@@ -69,6 +92,9 @@ bool PrinterDevice::print(PageStore& pages, const PrintOptions& options)
     }
     if (!options.allowPrintToFile && !printer.outputFileName().isEmpty())
         throw ReportError(QStringLiteral("Este relatório não pode ser impresso em arquivo."));
+    if (printer.outputFileName().isEmpty())
+        if (const QString refusal = printerRefusal(printer.printerName()); !refusal.isEmpty())
+            throw ReportError(refusal);
 
     int first = 1, last = count;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

@@ -28,6 +28,9 @@ void setPrintDialogHandler(PrintDialogHandler handler);
 // Whether the system knows a printer of that name (an empty name: whether there is a default
 // printer). A name it does not know must not send the pages to another printer.
 bool printerExists(const QString& name);
+// Why the print system would not print on that printer now (the queue stopped or rejecting
+// jobs), in the user's words; empty when it would. An empty name: the default printer.
+QString printerRefusal(const QString& name);
 // "Impressora não encontrada: "NAME"."
 QString printerNotFound(const QString& name);
 

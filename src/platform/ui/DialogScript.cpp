@@ -157,6 +157,10 @@ bool DialogScript::answerPrinter(const ShownDialog& dialog, QPrinter& printer)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(next->path());
     }
+    if (!next->printer().isEmpty()) {
+        printer.setOutputFileName({});
+        printer.setPrinterName(next->printer());
+    }
     return true;
 }
 

@@ -31,6 +31,13 @@ public:
         Answer a(Kind::Print, Button::None, path);
         return a;
     }
+    // Confirms the printer dialog with the named printer chosen in it.
+    static Answer printOn(const QString& printerName)
+    {
+        Answer a(Kind::Print);
+        a.printer_ = printerName;
+        return a;
+    }
     // Dismisses a file or printer dialog.
     static Answer cancel() { return Answer(Kind::Cancel); }
 
@@ -39,6 +46,7 @@ public:
     const QString& path() const { return path_; }
     int fromPage() const { return fromPage_; }
     int toPage() const { return toPage_; }
+    const QString& printer() const { return printer_; }
 
 private:
     explicit Answer(Kind kind, Button button = Button::None, QString path = {})
@@ -49,6 +57,7 @@ private:
     QString path_;
     int fromPage_ = 0;
     int toPage_ = 0;
+    QString printer_;
 };
 
 // Answers every dialog of the message service from a queue, in order, and records what was

@@ -1,6 +1,7 @@
 #include "ErrorText.h"
 #include "Messages.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultExplanation.h"
 #include <QDebug>
 
 namespace ui {
@@ -23,7 +24,9 @@ QString errorText(const std::exception_ptr& error)
 void showErrorBox(const std::exception_ptr& error) noexcept
 {
     try {
-        messages().message(MessageType::Error, errorText(error), Button::Ok);
+        const QString text = errorText(error);
+        const QString explained = db::faultExplanation(text);
+        messages().message(MessageType::Error, explained.isEmpty() ? text : explained, Button::Ok);
     } catch (...) {
         qCritical("An error could not be shown");
     }

@@ -8,7 +8,8 @@ namespace ui {
 // database error, what() (UTF-8) for any other standard exception, a fixed text otherwise.
 QString errorText(const std::exception_ptr& error);
 
-// The plain error box: the exception's text under the standard error caption. Never throws.
+// The plain error box: the exception's text under the standard error caption (a fault of the
+// database's files explained, with its code). Never throws.
 void showErrorBox(const std::exception_ptr& error) noexcept;
 
 } // namespace ui

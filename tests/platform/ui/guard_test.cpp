@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultExplanation.h"
 #include "platform/ui/ErrorText.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ModuleApplication.h"
@@ -74,6 +75,21 @@ TEST_P(GuardTest, ShowsThePlainErrorBoxWithoutAnApplicationObject)
 
 INSTANTIATE_TEST_SUITE_P(Exceptions, GuardTest, ::testing::ValuesIn(thrownCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A fault of the database's files reads in the user's words with its code, as everywhere else.
+TEST(Guard, ThePlainErrorBoxExplainsAFaultOfTheDatabasesFiles)
+{
+    ui::DialogScript script(failTest());
+    script.answer(ui::Answer::button(ui::Button::Ok));
+    const QString technical = QStringLiteral("ORA-01122: database file failed verification check");
+
+    ui::guarded([&] { throw db::DbError(technical); });
+
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown().front().text, db::faultExplanation(technical));
+    EXPECT_TRUE(script.shown().front().text.startsWith(QStringLiteral("O banco de dados está danificado")));
+    EXPECT_TRUE(script.shown().front().text.endsWith(QStringLiteral("(ORA-01122)")));
+}
 
 TEST(Guard, SwallowsTheSilentAbortWithoutHandlerOrBox)
 {

@@ -2,6 +2,7 @@
 // preview or the printer, and what is left afterwards.
 #include "WindowTestSupport.h"
 #include "support/PdfText.h"
+#include "support/PrintQueue.h"
 #include "forms/NumEdit.h"
 #include "platform/report/DisplayList.h"
 #include "platform/report/viewer/Viewer.h"
@@ -10,6 +11,7 @@
 #include "forms/DateEdit.h"
 #include "platform/ui/Beep.h"
 #include <QFile>
+#include <QLockFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -310,6 +312,75 @@ TEST_F(ReportButtonsTest, TheLogoIsFetchedOnTheFirstRunOnly)
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(logoShown(), firstCompanyLogo);
     EXPECT_EQ(window->report.ppImage1().tag, 1);
+}
+
+// Imprime on the window and on the preview through a real print system (scripts/print-queue's
+// PDF queue), the printer chosen in the printer dialog: what the queue writes has the pages
+// of the report printed to a file, on A4, with the report's texts and its lot numbers whole.
+// A stopped queue is told, and nothing is printed later.
+TEST_F(ReportButtonsTest, ImprimeOnTheWindowAndThePreviewPrintsThroughThePrintQueue)
+{
+    const testsupport::PrintQueue queue = testsupport::PrintQueue::fromEnvironment();
+    if (queue.name.isEmpty()) {
+        if (testsupport::PrintQueue::required())
+            FAIL() << "no print queue under CI: scripts/test starts one with scripts/print-queue";
+        GTEST_SKIP() << "no print queue (scripts/print-queue start)";
+    }
+    const auto held = queue.lock();
+    ASSERT_TRUE(held) << "the print queue stayed busy";
+    chooseLine(901);
+    const QString file = dir.filePath(QStringLiteral("r212.pdf"));
+    script.answer(ui::Answer::printToFile(file));
+    QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+    const int pages = testsupport::pdfInfo(file, QStringLiteral("Pages")).toInt();
+    ASSERT_GT(pages, 0);
+    const QString expected = testsupport::pdfPagesText(file, 1, pages);
+
+    auto expectPrinted = [&](const QString& printed) {
+        ASSERT_FALSE(printed.isEmpty()) << "the queue wrote nothing";
+        EXPECT_EQ(testsupport::pdfInfo(printed, QStringLiteral("Pages")).toInt(), pages);
+        const QString size = testsupport::pdfInfo(printed, QStringLiteral("Page size"));
+        EXPECT_TRUE(size.contains(QStringLiteral("(A4)"))) << size.toStdString();
+        const QString first = testsupport::pdfPagesText(printed, 1, 1);
+        const QString last = testsupport::pdfPagesText(printed, pages, pages);
+        EXPECT_TRUE(first.contains(QStringLiteral("Controle de Amostras"))) << first.toStdString();
+        EXPECT_TRUE(last.contains(QStringLiteral("TOTAL"))) << last.toStdString();
+        for (const char* lot : {"L010203-0003", "L010203-0004"}) {
+            EXPECT_TRUE(expected.contains(QString::fromLatin1(lot)));
+            EXPECT_TRUE(testsupport::pdfPagesText(printed, 1, pages).contains(QString::fromLatin1(lot))) << lot;
+        }
+    };
+
+    {
+        SCOPED_TRACE("the window's Imprime");
+        const QStringList before = queue.jobs();
+        script.answer(ui::Answer::printOn(queue.name));
+        QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+        EXPECT_EQ(messagesShown(), QStringList());
+        expectPrinted(queue.nextJob(before));
+    }
+    {
+        SCOPED_TRACE("the preview's Imprime");
+        const QStringList before = queue.jobs();
+        preview([&](TF_Preview& p) {
+            script.answer(ui::Answer::printOn(queue.name));
+            QTest::mouseClick(p.B_Imprime, Qt::LeftButton);
+        });
+        EXPECT_EQ(messagesShown(), QStringList());
+        expectPrinted(queue.nextJob(before));
+    }
+    {
+        SCOPED_TRACE("a stopped queue");
+        const QStringList before = queue.jobs();
+        ASSERT_TRUE(queue.run(QStringLiteral("cupsdisable")));
+        script.answer(ui::Answer::printOn(queue.name));
+        script.answer(ui::Answer::button(ui::Button::Ok));
+        QTest::mouseClick(window->B_Imprime, Qt::LeftButton);
+        ASSERT_TRUE(queue.run(QStringLiteral("cupsenable")));
+        EXPECT_TRUE(messagesShown().value(0).startsWith(QStringLiteral("A impressora \"%1\" está parada").arg(queue.name)))
+            << messagesShown().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(queue.nextJob(before, 5).isEmpty()) << "a job waited in the stopped queue";
+    }
 }
 
 } // namespace
