@@ -1,6 +1,6 @@
 // Engine costs: first-row latency by table size, full-scan throughput against raw SQLite, NUMBER's
-// decimal SUM and arithmetic against SQLite's binary ones, and the dialect rewriter's time on the
-// report statement.
+// decimal SUM and arithmetic against SQLite's binary ones, regular expressions over a million
+// rows, and the dialect rewriter's time on the report statement.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/dialect/OracleRewriter.h"
@@ -195,6 +195,41 @@ void BM_DecimalSum_QueryVsSqlite(benchmark::State& state)
     setRowRates(state, querySeconds, sqliteSeconds);
 }
 
+// A million rows filtered by a regular expression (compiled once for the statement) and, for
+// the measure, by LIKE; the counter "like_seconds" is the LIKE scan's time.
+double countWith(const QString& condition)
+{
+    const Clock::time_point start = Clock::now();
+    db::Query q;
+    q.setText(QStringLiteral("select count(*) from rows.big where ") + condition);
+    q.open();
+    benchmark::DoNotOptimize(q.field(0).asInteger());
+    return secondsSince(start);
+}
+
+void BM_RegexpLikeScan(benchmark::State& state)
+{
+    fixture();
+    double likeSeconds = 0;
+    for (auto _ : state) {
+        countWith(QStringLiteral("regexp_like(name, '^label [0-9]*7$')"));
+        state.PauseTiming();
+        likeSeconds += countWith(QStringLiteral("name like 'label %7'"));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kBigRows);
+    state.counters["like_seconds"] = benchmark::Counter(likeSeconds / double(state.iterations()));
+}
+
+// REGEXP_REPLACE with a back reference on every row.
+void BM_RegexpReplaceScan(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state)
+        countWith(QStringLiteral("regexp_replace(name, '([a-z]+) ([0-9]+)', '\\2-\\1') is not null"));
+    state.SetItemsProcessed(state.iterations() * kBigRows);
+}
+
 // The report statement through the dialect rewriter, as the embedded driver sends it.
 void BM_RewriteReportStatement(benchmark::State& state)
 {
@@ -223,5 +258,7 @@ BENCHMARK(BM_FirstRow_1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullScan_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullScanKeepingRows_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DecimalSum_QueryVsSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegexpLikeScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegexpReplaceScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RewriteReportStatement)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -85,7 +85,19 @@ TEST_F(Catalogue, EveryOracleFunctionItRunsIsKnownAndTypedByTheFrontEnd)
         if (b.runs != Builtin::Runs::Ours && b.runs != Builtin::Runs::Sqlite)
             continue;
         ASSERT_EQ(db::sqlite::findBuiltin(b.name), &b) << b.name;
-        const std::string sql = "select " + callOf(b, std::max(b.minArgs, std::min(argumentsToTry(b), 3))) + " x from dual";
+        const std::string call = callOf(b, std::max(b.minArgs, std::min(argumentsToTry(b), 3)));
+        if (b.condition) {
+            // A condition stands in a WHERE clause; as a value its name is unknown (ORA-00904).
+            EXPECT_NO_THROW(db::sqlite::rewriteOracle("select 1 x from dual where " + call, model_)) << call;
+            try {
+                db::sqlite::rewriteOracle("select " + call + " x from dual", model_);
+                ADD_FAILURE() << call << " taken as a value";
+            } catch (const db::DbError& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-00904"))) << e.message().toStdString();
+            }
+            continue;
+        }
+        const std::string sql = "select " + call + " x from dual";
         RewrittenSql rw;
         try {
             rw = db::sqlite::rewriteOracle(sql, model_);

@@ -82,7 +82,11 @@ TEST(DialectDate, ParseMasksLikeOracleOrGiveItsError)
         {"01/13/2024", "DD/MM/YYYY", {}, "ORA-01843"},
         {"01/XX/2024", "DD/MON/YYYY", {}, "ORA-01843"},
         {"01/02", "DD/MM/YYYY", {}, "ORA-01840"},
-        {"0102/2024", "DD/MM/YYYY", {}, "ORA-01861"},
+        // Punctuation may be left out after a number given with all its digits, not after one
+        // cut short ("String-to-Date Conversion Rules").
+        {"0102/2024", "DD/MM/YYYY", civilDateTime(QDate(2024, 2, 1), QTime(0, 0)), ""},
+        {"01x02/2024", "DD/MM/YYYY", {}, "ORA-01861"},
+        {"1x02/2024", "DD/MM/YYYY", {}, "ORA-01861"},
         {"01/02/2024 10", "DD/MM/YYYY", {}, "ORA-01830"},
         {"ab/02/2024", "DD/MM/YYYY", {}, "ORA-01858"},
         {"01/02/2024", "DD/XX", {}, "ORA-01821"},

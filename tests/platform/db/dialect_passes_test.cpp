@@ -301,7 +301,7 @@ TEST(DialectPasses, RefusalsOfSqliteFormsAndUnknownConstructs)
         {"select * from (select s \"Texto\" from t) where \"TEXTO\" = 'a'", "error: ORA-00904: \"TEXTO\": invalid identifier"},
         {"select * from \"t\"", "error: ORA-00942: table or view does not exist"},
         {"select ifnull(s, 'a') x from t", "error: ORA-00904: \"IFNULL\": invalid identifier"},
-        {"select regexp_substr(s, 'a') x from t", "error: ORA-03001: unimplemented feature: REGEXP_SUBSTR"},
+        {"select soundex(s) x from t", "error: ORA-03001: unimplemented feature: SOUNDEX"},
         {"select s from t connect by prior n = n", "error: ORA-03001: unimplemented feature: CONNECT BY"},
         {"select s from t for update", "error: ORA-03001: unimplemented feature: FOR UPDATE"},
         {"select s from t where", "error: ORA-00936: missing expression"},

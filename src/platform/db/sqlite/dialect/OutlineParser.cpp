@@ -314,6 +314,8 @@ private:
                 item.star = true;
             } else {
                 item.expr = condition(&s);
+                if (isConditionCall(*item.expr))
+                    invalidIdentifier(item.expr->function);
                 if (isCondition(*item.expr))
                     oracleError("ORA-00923: FROM keyword not found where expected");
                 if (word("AS")) {
@@ -696,9 +698,18 @@ private:
         case Expr::Kind::Between:
         case Expr::Kind::Exists:
             return true;
+        case Expr::Kind::Call:
+            return isConditionCall(x);
         default:
             return false;
         }
+    }
+    static bool isConditionCall(const Expr& x)
+    {
+        if (x.kind != Expr::Kind::Call || x.function.empty())
+            return false;
+        const Builtin* b = findBuiltin(x.function);
+        return b && b->condition;
     }
 
     Expr* condition(Select* scope)
@@ -741,7 +752,20 @@ private:
         return node;
     }
 
+    // A call of a condition (REGEXP_LIKE) stands alone where a condition does; as an operand
+    // or a value Oracle does not know it.
     Expr* predicate()
+    {
+        const size_t mark = conditionCalls_.size();
+        Expr* x = predicateForm();
+        if (conditionCalls_.size() > mark && conditionCalls_.back() == x)
+            conditionCalls_.pop_back();
+        if (conditionCalls_.size() > mark)
+            invalidIdentifier(conditionCalls_[mark]->function);
+        return x;
+    }
+
+    Expr* predicateForm()
     {
         Expr* l = additive();
         static const char* const ops[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
@@ -1141,6 +1165,8 @@ private:
             builtin = findBuiltin(dotted);
             if (!builtin && isUnimplementedBuiltin(dotted))
                 unimplemented(QString::fromStdString(dotted));
+            if (builtin && builtin->condition)
+                conditionCalls_.push_back(x);
             if (!builtin) {
                 x->routine = routines_.find(dotted);
                 if (!x->routine || x->routine->procedure)
@@ -1172,6 +1198,8 @@ private:
                 if (isNameToken(0) && isSym(1, "=>"))
                     unimplemented(QStringLiteral("named arguments"));
                 Expr* a = expr();
+                if (isConditionCall(*a))
+                    invalidIdentifier(a->function);
                 if (isCondition(*a))
                     missingRightParenthesis();
                 x->args.push_back(a);
@@ -1234,6 +1262,7 @@ private:
     int end_;
     Select* scope_ = nullptr;
     int depth_ = 0;   // levels of nesting being parsed
+    std::vector<Expr*> conditionCalls_;   // condition calls not yet standing as a condition
 };
 
 } // namespace

@@ -17,7 +17,8 @@ const Index& index()
         Index ix;
         for (void (*family)(Builtins&) : {choiceFunctions, conversionFunctions, numericFunctions, textFunctions,
                                           dateFunctions, aggregateFunctions, analyticFunctions, storedValueFunctions,
-                                          sequenceFunctions, subqueryFunctions, missingFunctions})
+                                          sequenceFunctions, subqueryFunctions, regexpFunctions,
+                                          missingFunctions})
             family(ix.all);
         for (const Builtin& b : ix.all)
             ix.byName.emplace(b.name, &b);

@@ -42,6 +42,7 @@ struct Builtin {
     std::vector<int> textArgs;   // argument positions Oracle reads as text
     bool aggregate = false;
     bool analyticOnly = false;   // ROW_NUMBER, RANK...: only with OVER
+    bool condition = false;      // REGEXP_LIKE: stands where a condition does, never as a value
     Runs runs = Runs::Ours;
     Body body = nullptr;         // a scalar function, registered for each argument count it takes
     // An aggregate or window function of ours registers itself.
@@ -56,7 +57,7 @@ const Builtins& catalogue();
 
 // The Oracle function named `upperName` that this engine runs, or null.
 const Builtin* findBuiltin(const std::string& upperName);
-// An Oracle function this engine does not run (REGEXP_LIKE, LISTAGG...).
+// An Oracle function this engine does not run (LISTAGG, XMLAGG...).
 bool isUnimplementedBuiltin(const std::string& upperName);
 
 // Registers every entry of ours on a connection; `session` must outlive it.
@@ -80,6 +81,7 @@ void aggregateFunctions(Builtins& out);
 void subqueryFunctions(Builtins& out);
 void choiceFunctions(Builtins& out);      // NVL, DECODE, GREATEST... (OracleFunctions.cpp)
 void analyticFunctions(Builtins& out);
+void regexpFunctions(Builtins& out);      // REGEXP_LIKE, REGEXP_SUBSTR...
 void missingFunctions(Builtins& out);
 // Collations the text functions' comparisons use.
 void registerTextCollations(sqlite3* db);

@@ -7,7 +7,7 @@ namespace db::sqlite {
 void missingFunctions(Builtins& out)
 {
     static const char* const names[] = {
-        "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "REGEXP_COUNT", "LISTAGG", "XMLAGG",
+        "LISTAGG", "XMLAGG",
         "WM_CONCAT", "SYS_CONTEXT", "USERENV", "SYS_GUID", "TO_TIMESTAMP", "TO_TIMESTAMP_TZ",
         "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_DSINTERVAL", "TO_YMINTERVAL", "NLSSORT", "SOUNDEX",
         "DUMP", "VSIZE", "RAWTOHEX", "TO_CLOB", "TO_NCHAR", "TO_BLOB", "STDDEV", "VARIANCE", "MEDIAN",
