@@ -324,7 +324,7 @@ TEST_F(LayoutTest, OutlineHasANodePerLotUnderItsPage)
     EXPECT_EQ(outline[0].text, QStringLiteral("Página 1"));
     ASSERT_EQ(outline[0].children.size(), 2u);
     EXPECT_EQ(outline[0].children[0].text, QStringLiteral("L240315-0001 · Picanha resfriada"));
-    EXPECT_EQ(outline[0].children[1].text, QStringLiteral("L240315-0002 · Picanha resfriada"));
+    EXPECT_EQ(outline[0].children[1].text, QStringLiteral("L240315-0002 · Fraldinha congelada"));
     EXPECT_NEAR(outline[0].children[1].y, kBodyTop + 9.3 + 3 * 3.4 + 6.6, kTolerance);
 }
 
@@ -400,11 +400,11 @@ TEST(LayoutLotNumber, ALongNumberIsDrawnSmallerInItsBoxAndEndsWithAnEllipsisOnly
 TEST(LayoutOutline, EachLotNodeNamesTheLotNumberAndTheProduct)
 {
     struct Case {
-        const char* product;   // DESCRICAO_PRODUTO (CODIGO_PRODUTO is 10101)
+        const char* product;   // DESCRICAO_PRODUTO (CODIGO_PRODUTO is its leading number, else 10101)
         const char* node;
     } cases[] = {
         {"10101 Coxão Duro", "26345-0001 · Coxão Duro"},
-        {"10101 Coxão Mole", "26345-0001 · Coxão Mole"},
+        {"10102 Coxão Mole", "26345-0001 · Coxão Mole"},
         {"Cupim sem código", "26345-0001 · Cupim sem código"},   // not the code: kept whole
         {"10101", "26345-0001 · 10101"},
         {"", "26345-0001"},
