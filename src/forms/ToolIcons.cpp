@@ -38,7 +38,7 @@ QIcon drawnIcon(const std::function<void(QPainter&)>& draw)
 
 QIcon exitIcon()
 {
-    return drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
         // An open door with an arrow leaving through it.
         p.setPen(QPen(QColor(90, 60, 30), 2));
         p.setBrush(QColor(205, 170, 110));
@@ -63,12 +63,13 @@ QIcon exitIcon()
         arrow.lineTo(16, 19);
         arrow.closeSubpath();
         p.drawPath(arrow);
-    });
+    }));
+    return *icon;
 }
 
 QIcon printIcon()
 {
-    return drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
         p.setPen(QPen(QColor(60, 60, 60), 1.5));
         // Paper going in, the body, paper coming out.
         p.setBrush(Qt::white);
@@ -83,12 +84,13 @@ QIcon printIcon()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 160, 0));
         p.drawEllipse(QPointF(26, 15), 1.5, 1.5);
-    });
+    }));
+    return *icon;
 }
 
 QIcon viewIcon()
 {
-    return drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
         // A page under a magnifying glass.
         p.setPen(QPen(QColor(90, 90, 90), 1.5));
         p.setBrush(Qt::white);
@@ -97,17 +99,19 @@ QIcon viewIcon()
         for (double y : {7.0, 11.0, 15.0})
             p.drawLine(QPointF(6, y), QPointF(17, y));
         magnifier(p, QPointF(19, 18), 6);
-    });
+    }));
+    return *icon;
 }
 
 QIcon findIcon()
 {
-    return drawnIcon([](QPainter& p) { magnifier(p, QPointF(13, 13), 8.5); });
+    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) { magnifier(p, QPointF(13, 13), 8.5); }));
+    return *icon;
 }
 
 QIcon detailsIcon()
 {
-    return drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
         // A card with labelled lines.
         p.setPen(QPen(QColor(90, 90, 90), 1.5));
         p.setBrush(QColor(255, 250, 225));
@@ -117,12 +121,13 @@ QIcon detailsIcon()
             p.setPen(QPen(QColor(60, 60, 60), 1.4));
             p.drawLine(QPointF(13, y), QPointF(25, y));
         }
-    });
+    }));
+    return *icon;
 }
 
 QIcon chartIcon()
 {
-    return drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
         p.setPen(QPen(QColor(60, 60, 60), 1.5));
         p.drawLine(QPointF(3, 3), QPointF(3, 29));
         p.drawLine(QPointF(3, 29), QPointF(30, 29));
@@ -130,12 +135,13 @@ QIcon chartIcon()
         const double heights[] = {12, 20, 15};
         for (int i = 0; i < 3; ++i)
             p.fillRect(QRectF(7 + i * 8, 28 - heights[i], 6, heights[i]), colours[i]);
-    });
+    }));
+    return *icon;
 }
 
 QIcon saveIcon()
 {
-    return drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
         // A diskette: body, label and shutter.
         p.setPen(QPen(QColor(20, 40, 90), 1.5));
         p.setBrush(QColor(40, 80, 170));
@@ -145,7 +151,8 @@ QIcon saveIcon()
         p.setBrush(QColor(190, 190, 200));
         p.drawRect(QRectF(10, 20, 12, 9));
         p.fillRect(QRectF(18, 22, 3, 5), QColor(40, 80, 170));
-    });
+    }));
+    return *icon;
 }
 
 } // namespace forms

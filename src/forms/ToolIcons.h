@@ -10,7 +10,8 @@ namespace forms {
 // looks the same on every platform. The disabled state is derived from it.
 QIcon drawnIcon(const std::function<void(QPainter&)>& draw);
 
-// The tool-bar buttons' pictures.
+// The tool-bar buttons' pictures, drawn once per process: an icon drawn anew for every window
+// fills Qt's pixmap cache with copies under new keys, and a program kept open all day grows.
 QIcon exitIcon();
 QIcon printIcon();
 QIcon viewIcon();

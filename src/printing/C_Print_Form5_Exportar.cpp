@@ -1,47 +1,27 @@
 // The print form's exports: spreadsheet files, PDF files and the export dialog.
 #include "C_Print_Form5.h"
 #include "C_RelatorioExportar.h"
+#include "ExportQuestions.h"
 #include "SpreadsheetExport.h"
 #include "SpreadsheetOpener.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DialogTypes.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
-#include <QFileInfo>
 
-namespace {
-
-// False when the file exists and the user would rather keep it.
-bool mayWrite(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    return ui::messages().message(ui::MessageType::Warning,
-                                  QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?"),
-                                  ui::Button::Yes | ui::Button::No)
-        == ui::Button::Yes;
-}
-
-void exported(int cutTexts = 0)
-{
-    QString text = QStringLiteral("Relatório exportado com sucesso");
-    if (cutTexts > 0)
-        text += QLatin1Char('\n') + printing::cutTextsNotice(cutTexts);
-    ui::messages().message(ui::MessageType::Information, text);
-}
-
-} // namespace
+using printing::mayReplace;
+using printing::tellExported;
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
 {
-    if (!mayWrite(caminho))
+    if (!mayReplace(caminho))
         return;
     int cut = 0;
     {
         ui::WaitCursor busy(this, Qt::BusyCursor);
         cut = printing::writeWorkbookTypedByText(Q_Registro, caminho, NumeroTotalColunas, this);
     }
-    exported(cut);
+    tellExported(cut);
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
@@ -85,7 +65,7 @@ void TF_Print_Form5::abrir_planilha(const QString& arquivo)
 
 void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
 {
-    if (!mayWrite(caminho))
+    if (!mayReplace(caminho))
         return;
     ppRelatorio.setDeviceType(QStringLiteral("PDFFile"));
     ppRelatorio.setTextFileName(caminho);
@@ -94,7 +74,7 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
         ui::WaitCursor hourglass;
         ppRelatorio.print();
     }
-    exported();
+    tellExported();
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas)

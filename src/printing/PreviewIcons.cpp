@@ -27,28 +27,32 @@ void bar(QPainter& p, double x)
 
 QIcon firstPageIcon()
 {
-    return forms::drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) {
         bar(p, 6);
         triangle(p, 11, 25);
-    });
+    }));
+    return *icon;
 }
 
 QIcon priorPageIcon()
 {
-    return forms::drawnIcon([](QPainter& p) { triangle(p, 9, 23); });
+    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) { triangle(p, 9, 23); }));
+    return *icon;
 }
 
 QIcon nextPageIcon()
 {
-    return forms::drawnIcon([](QPainter& p) { triangle(p, 23, 9); });
+    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) { triangle(p, 23, 9); }));
+    return *icon;
 }
 
 QIcon lastPageIcon()
 {
-    return forms::drawnIcon([](QPainter& p) {
+    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) {
         triangle(p, 21, 7);
         bar(p, 22);
-    });
+    }));
+    return *icon;
 }
 
 } // namespace printing

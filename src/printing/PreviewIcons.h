@@ -3,7 +3,8 @@
 
 namespace printing {
 
-// The preview's page navigation images; its exit and print buttons take the tool-bar ones.
+// The preview's page navigation images, drawn once per process as the tool-bar ones are; its
+// exit, print and export buttons take the tool-bar ones.
 QIcon firstPageIcon();
 QIcon priorPageIcon();
 QIcon nextPageIcon();

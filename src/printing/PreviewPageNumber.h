@@ -2,6 +2,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QLineEdit;
+
 namespace printing {
 
 // A page-box value that is no 32-bit page number.
@@ -14,5 +16,9 @@ public:
 // (no thousands separator, the locale's decimal separator) and read back as an integer.
 // Throws PageNumberError when that text is not a 32-bit integer.
 int previewPageNumber(double value);
+
+// Makes Ctrl+A select the whole text of the page box, so that the number typed next replaces
+// it (the numeric edit itself takes Ctrl+A for a character it refuses).
+void selectAllOnCtrlA(QLineEdit& box);
 
 } // namespace printing

@@ -54,6 +54,7 @@ PreviewSidePanel::PreviewSidePanel(report::Viewer& viewer, QWidget* parent) : QF
     TabResumo = new PreviewSummaryTab(viewer_, *PageControl);
 
     connect(&viewer_, &report::Viewer::pagesMade, this, [this](int count) { pagesMade(count); });
+    connect(&viewer_, &report::Viewer::pageChanged, this, [this](int page) { pageShown(page); });
     connect(TreeLotes, &QTreeWidget::itemClicked, this,
             ui::guard([this](QTreeWidgetItem* item) {
                 chosen(item->data(0, kPageRole).toInt(), item->data(0, kTopRole).toDouble());
@@ -85,8 +86,19 @@ void PreviewSidePanel::pagesMade(int count)
         // Every row the size of a page's picture, drawn or not yet.
         thumb->setSizeHint(ListaPaginas->iconSize() + QSize(40, 4));
     }
+    // The page shown may have been shown before its thumbnail was listed.
+    pageShown(viewer_.absolutePageNo());
     if (isVisible())
         QTimer::singleShot(0, this, [this] { drawVisibleThumbnails(); });
+}
+
+void PreviewSidePanel::pageShown(int page)
+{
+    QListWidgetItem* item = ListaPaginas->item(page - 1);
+    if (!item || ListaPaginas->currentItem() == item)
+        return;
+    ListaPaginas->setCurrentItem(item);
+    ListaPaginas->scrollToItem(item);
 }
 
 void PreviewSidePanel::showEvent(QShowEvent* event)

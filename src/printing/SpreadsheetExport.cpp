@@ -89,8 +89,10 @@ int writeWorkbookTypedByText(db::Query& query, const QString& path, int columns,
         for (int i = 0; i < columns; ++i) {
             double& width = widths[size_t(i)];
             const QVariant value = query.field(i).asVariant();
+            if (value.isNull())
+                continue;   // an empty cell, whatever the field's type
             const QString text = textOf(value);
-            if (!value.isNull() && width < text.size())
+            if (width < text.size())
                 width = text.size() + 10;
             double number = 0;
             QDate date;
@@ -142,16 +144,20 @@ int writeWorkbookTypedByField(db::Query& query, const QString& path, WorkbookCom
         }
         for (int c = 0; c < fields; ++c) {
             const db::Field field = query.field(c);
+            // A missing value stays missing: a 0 would enter every sum and average, and the zero
+            // date would show a sample never collected as collected in 1899.
+            if (field.isNull())
+                continue;
             switch (types[size_t(c)]) {
             case db::FieldType::Float:
             case db::FieldType::Integer:
-                book.writeNumber(sheet, row, c, field.isNull() ? 0.0 : field.asFloat());
+                book.writeNumber(sheet, row, c, field.asFloat());
                 break;
             case db::FieldType::DateTime:
-                book.writeDateTime(sheet, row, c, field.isNull() ? QDateTime() : field.asDateTime());
+                book.writeDateTime(sheet, row, c, field.asDateTime());
                 break;
             default:
-                book.writeText(sheet, row, c, field.isNull() ? QString() : textOf(field.asVariant()));
+                book.writeText(sheet, row, c, textOf(field.asVariant()));
             }
         }
         progress.row(++written);

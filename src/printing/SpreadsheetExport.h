@@ -16,14 +16,14 @@ struct WorkbookComponent {
 // The rows of `query`, from its first to its end, as the spreadsheet application fills them:
 // row 1 the titles (written with the first row, so none for an empty query), then each value
 // as a number when its text reads as one, as a date when its text is a date alone, else as
-// text; widths grow to fit (title + 3, value + 10). The first `columns` fields (0: all).
+// text, a null as an empty cell; widths grow to fit (title + 3, value + 10). The first `columns` fields (0: all).
 // Throws when `columns` exceeds the fields or the rows exceed a worksheet; nothing is written
 // then. Afterwards a query that keeps its rows stands on its first row (a unidirectional one is
 // left for its next reader to rewind). Returns the texts cut to a cell's limit.
 int writeWorkbookTypedByText(db::Query& query, const QString& path, int columns, QWidget* progressParent);
 
 // The rows of `query`, from its first to its end, on sheet 0 "Relatório" under a title row,
-// each value typed by its field's type (nulls of number and date fields as 0); rows beyond a
+// each value typed by its field's type, a null of any type as an empty cell; rows beyond a
 // worksheet continue on "Relatório 2" and on, each under the titles. Then the component's
 // empty sheets. `rowsPerSheet` counts the title row (a worksheet holds 1,048,576). Replaces any
 // file of the name; throws on failure. Afterwards a query that keeps its rows stands on its first

@@ -6,12 +6,22 @@
 #include "PreviewPageNumber.h"
 #include "PreviewPrinterDialog.h"
 #include "PreviewZoom.h"
+#include "C_Print_Form5.h"
+#include "ExportQuestions.h"
+#include "platform/report/QueryReader.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DialogTypes.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 #include "forms/NumEdit.h"
 #include "platform/report/viewer/Viewer.h"
 #include "platform/ui/Guard.h"
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +117,7 @@ TF_Preview::TF_Preview(QWidget* parent) : ui::Form(parent)
     createStatusLine();
     layout->addWidget(Panel1);
 
+    createExportMenu();
     createPopupMenu();
     setTabOrder(NumEdit1, AdrockComboBox1);
     connectHandlers();
@@ -147,6 +158,9 @@ void TF_Preview::createToolBar()
     B_Sair = toolButton("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), forms::exitIcon());
     B_Imprime = toolButton("B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
                            forms::printIcon());
+    B_Exportar = toolButton("B_Exportar", QStringLiteral("E&xporta"), QStringLiteral("Exportar o relatório para um arquivo"),
+                            forms::saveIcon());
+    B_Exportar->setPopupMode(QToolButton::InstantPopup);
 
     ToolButton7 = new QWidget(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
@@ -199,6 +213,7 @@ void TF_Preview::createPageGroup()
     NumEdit1->setFont(formFont(13, true));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setValue(1);
+    printing::selectAllOnCtrlA(*NumEdit1);
     SpeedButton5 = pageButton("SpeedButton5", printing::nextPageIcon(), QStringLiteral("Próxima página"));
     SpeedButton6 = pageButton("SpeedButton6", printing::lastPageIcon(), QStringLiteral("Última página"));
     row->addStretch(1);
@@ -255,12 +270,28 @@ QAction* TF_Preview::addMenuItem(const char* name, const QString& caption, const
     return item;
 }
 
+void TF_Preview::createExportMenu()
+{
+    MenuExportar = new QMenu(QStringLiteral("Exporta"), this);
+    MenuExportar->setObjectName(QStringLiteral("MenuExportar"));
+    const auto item = [&](const char* name, const QString& caption, void (TF_Preview::*handler)()) {
+        QAction* action = MenuExportar->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, ui::guard([this, handler] { (this->*handler)(); }));
+        return action;
+    };
+    ExportaPdf1 = item("ExportaPdf1", QStringLiteral("&PDF ..."), &TF_Preview::ExportaPdf1Click);
+    ExportaPlanilha1 = item("ExportaPlanilha1", QStringLiteral("Pl&anilha Excel ..."), &TF_Preview::ExportaPlanilha1Click);
+    B_Exportar->setMenu(MenuExportar);
+}
+
 void TF_Preview::createPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = addMenuItem("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
                            &TF_Preview::Imprime1Click);
+    PopupMenu1->addMenu(MenuExportar);
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Irparapgina1 = addMenuItem("Irparapgina1", QStringLiteral("Ir para página ..."),
@@ -304,6 +335,7 @@ void TF_Preview::connectHandlers()
 void TF_Preview::Execute(report::Report& Report)
 {
     ppViewer1->setReport(&Report);
+    ExportaPlanilha1->setEnabled(reportQuery() != nullptr);
     setWindowState(windowState() | Qt::WindowMaximized);
     showModal();
     // The pages belong to this showing; nothing may keep generating once the window is gone.
@@ -434,4 +466,62 @@ void TF_Preview::B_IndiceClick()
 {
     PanelIndice->setVisible(!PanelIndice->isVisible());
     B_Indice->setChecked(PanelIndice->isVisible());
+}
+
+db::Query* TF_Preview::reportQuery() const
+{
+    report::Report* shown = ppViewer1->report();
+    const auto* reader = shown ? dynamic_cast<const report::QueryReader*>(shown->pipeline()) : nullptr;
+    return reader ? &reader->query() : nullptr;
+}
+
+std::optional<QString> TF_Preview::chooseExportFile(const QString& caption, const QString& filter,
+                                                    const QString& extension)
+{
+    const report::Template& layout = ppViewer1->report()->layout();
+    QString name = layout.title.isEmpty() ? layout.documentName : layout.title;
+    // A title may hold what a file name cannot.
+    static const QRegularExpression forbidden(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
+    name.replace(forbidden, QStringLiteral("_"));
+    ui::FileDialogOptions options;
+    options.caption = caption;
+    options.fileName = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                           .filePath(name + QLatin1Char('.') + extension);
+    options.filter = filter;
+    options.defaultExtension = extension;
+    options.confirmOverwrite = false;   // asked below, in the module's own words
+    std::optional<QString> chosen = ui::messages().saveFile(options);
+    if (chosen && !printing::mayReplace(*chosen))
+        return std::nullopt;
+    return chosen;
+}
+
+void TF_Preview::ExportaPdf1Click()
+{
+    if (!ppViewer1->report())
+        return;
+    const std::optional<QString> file =
+        chooseExportFile(QStringLiteral("Exportar PDF"), QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (!file)
+        return;
+    {
+        ui::WaitCursor hourglass;
+        ppViewer1->writePdf(*file);
+    }
+    printing::tellExported();
+}
+
+void TF_Preview::ExportaPlanilha1Click()
+{
+    db::Query* query = reportQuery();
+    if (!query)
+        return;
+    const std::optional<QString> file = chooseExportFile(QStringLiteral("Exportar planilha"),
+                                                         QStringLiteral("Planilhas (*.xlsx)"), QStringLiteral("xlsx"));
+    if (!file)
+        return;
+    // The viewer reads the same query: every page is made before the export walks it.
+    ppViewer1->makeAllPages();
+    TF_Print_Form5 worker;   // never shown: the module's export and its questions
+    worker.exportar_excel2(*query, *file);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/Form.h"
 #include <QKeySequence>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -13,6 +14,7 @@ namespace printing {
 class PreviewFindBar;
 class PreviewSidePanel;
 }
+namespace db { class Query; }
 namespace report {
 class Report;
 class Viewer;
@@ -54,6 +56,10 @@ public:
     void Localizar1Click();
     // Shows or hides the side panel with the outline and the page thumbnails.
     void B_IndiceClick();
+    // The report as a PDF file (title and bookmarks), or its query's rows as a workbook, where
+    // the save dialog says, after asking before replacing a file.
+    void ExportaPdf1Click();
+    void ExportaPlanilha1Click();
 
     QFrame* ToolBar1;
     QToolButton* B_Sair;
@@ -86,6 +92,12 @@ public:
     QAction* Localizar1;
     printing::PreviewFindBar* FindBar;
     printing::PreviewSidePanel* PanelIndice;
+    // Beyond the designed window: the export button beside the print button, and its menu
+    // (also in the pop-up menu). The workbook needs a report read from a query.
+    QToolButton* B_Exportar;
+    QMenu* MenuExportar;
+    QAction* ExportaPdf1;
+    QAction* ExportaPlanilha1;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,6 +110,11 @@ private:
     void createStatusLine();
     void createPopupMenu();
     void connectHandlers();
+    void createExportMenu();
+    // The save dialog over a name made of the report's title; nothing when cancelled.
+    // The query the report reads, or nullptr.
+    db::Query* reportQuery() const;
+    std::optional<QString> chooseExportFile(const QString& caption, const QString& filter, const QString& extension);
     QAction* addMenuItem(const char* name, const QString& caption, const QKeySequence& shortcut,
                          void (TF_Preview::*handler)());
 };

@@ -209,6 +209,10 @@ void SearchDialog::Pesquisar1Click() { runSearch(); }
 void SearchDialog::Localizar1Click()
 {
     runSearch();
+    // Without rows the grid has nothing to choose: the focus stays in the search text, so what
+    // the user types next goes there and Enter searches again instead of confirming nothing.
+    if (!Query.isOpen() || Query.isEmpty())
+        return;
     grid_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -107,8 +107,11 @@ TEST_F(PreviewFindTest, SidePanelListsLotsAndPagesAndTurnsToTheOneClicked)
         preview->PanelIndice->PageControl->setCurrentWidget(preview->PanelIndice->ListaPaginas);
         QListWidget* list = preview->PanelIndice->ListaPaginas;
         ASSERT_EQ(list->count(), 300);
-        ASSERT_TRUE(waitUntil([&] { return !list->item(0)->icon().isNull(); })) << "thumbnails in view are drawn";
+        // The list stands on the page shown, its thumbnail highlighted.
+        EXPECT_EQ(list->currentRow(), 6);
+        ASSERT_TRUE(waitUntil([&] { return !list->item(6)->icon().isNull(); })) << "thumbnails in view are drawn";
         EXPECT_TRUE(list->item(299)->icon().isNull()) << "thumbnails out of view are not";
+        list->scrollToItem(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
         EXPECT_EQ(viewer().absolutePageNo(), 3);
         testsupport::keepShot(preview.get(), "preview-thumbnails");

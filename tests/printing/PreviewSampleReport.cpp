@@ -2,9 +2,10 @@
 #include <stdexcept>
 
 namespace printingtest {
-namespace {
 
 using namespace report;
+
+namespace {
 
 Element text(const QString& name, QRectF rect, ElementKind kind, bool bold = false,
              Qt::Alignment alignment = Qt::AlignLeft, double points = 9.0)
@@ -18,7 +19,9 @@ Element text(const QString& name, QRectF rect, ElementKind kind, bool bold = fal
     return e;
 }
 
-Template listing(bool lotPerPage)
+} // namespace
+
+Template sampleListing(bool lotPerPage)
 {
     Template t;
     t.documentName = QStringLiteral("Amostras");
@@ -53,6 +56,8 @@ Template listing(bool lotPerPage)
     return t;
 }
 
+namespace {
+
 std::vector<MemoryReader::Row> rows(int pages, int linesPerPage, int linesPerLot)
 {
     std::vector<MemoryReader::Row> out;
@@ -85,7 +90,7 @@ bool SampleReport::Rows::next()
 SampleReport::SampleReport(int pages, int linesPerPage, int failAtRow, int linesPerLot)
     : pages_(pages)
     , data_(pages, linesPerPage, failAtRow, linesPerLot)
-    , report_(listing(linesPerLot <= 0))
+    , report_(sampleListing(linesPerLot <= 0))
 {
     report_.setPipeline(&data_);
     report_.setDeviceType(QStringLiteral("Screen"));

@@ -4,6 +4,10 @@
 
 namespace printingtest {
 
+// The sample's layout over fields LOTE, ETIQUETA and PESO: a lot per page, or lots one after
+// the other; an outline node per lot.
+report::Template sampleListing(bool lotPerPage);
+
 // A production listing of exactly `pages` A4 pages: a page header with the title and
 // "Página n de m", then `linesPerPage` detail lines per page, each page one lot. With
 // `failAtRow` above 0 the data fail on reading that row, as a lost connection would. With

@@ -2,13 +2,17 @@
 #include "PrintingTestSupport.h"
 #include "forms/NumEdit.h"
 #include "platform/report/viewer/Viewer.h"
+#include "printing/PreviewSidePanel.h"
 #include "printing/U_Preview.h"
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QLocale>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -183,6 +187,61 @@ TEST_F(PreviewWindowTest, TypedPageAndEnterShowThePageAndKeepTheFocus)
         EXPECT_TRUE(pageBox().hasFocus());
         EXPECT_EQ(pageBox().text(), "3");
         EXPECT_EQ(pageBox().selectedText(), "3") << "ready for the next number";
+    });
+}
+
+// Ctrl+A in the page box selects its text, so the next number replaces it, wherever the caret
+// stood.
+TEST_F(PreviewWindowTest, CtrlASelectsThePageNumberSoTheNextOneReplacesIt)
+{
+    runPreview(*preview, sample.report(), [&] {
+        waitComplete();
+        for (int caret : {0, 1}) {
+            SCOPED_TRACE(caret);
+            showPage(1);
+            pageBox().deselect();
+            pageBox().setCursorPosition(caret);
+            QTest::keyClick(&pageBox(), Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(pageBox().selectedText(), "1");
+            QTest::keyClicks(&pageBox(), "5");
+            EXPECT_EQ(pageBox().text(), "5");
+            QTest::keyClick(&pageBox(), Qt::Key_Return);
+            EXPECT_EQ(viewer().absolutePageNo(), 5);
+        }
+    });
+}
+
+// The thumbnail of the page shown is the current one of the list, however the page was reached.
+TEST_F(PreviewWindowTest, TheThumbnailHighlightFollowsThePageShown)
+{
+    runPreview(*preview, sample.report(), [&] {
+        waitComplete();
+        QTest::mouseClick(preview->B_Indice, Qt::LeftButton);
+        preview->PanelIndice->PageControl->setCurrentWidget(preview->PanelIndice->ListaPaginas);
+        QListWidget* list = preview->PanelIndice->ListaPaginas;
+        EXPECT_EQ(list->currentRow(), 0) << "page 1 on opening";
+        struct Step {
+            const char* name;
+            std::function<void()> act;
+            int page;
+        } steps[] = {
+            {"last page button", [&] { QTest::mouseClick(preview->SpeedButton6, Qt::LeftButton); }, 5},
+            {"previous page button", [&] { QTest::mouseClick(preview->SpeedButton4, Qt::LeftButton); }, 4},
+            {"typed page", [&] {
+                 QTest::keyClick(&pageBox(), Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(&pageBox(), "2");
+                 QTest::keyClick(&pageBox(), Qt::Key_Return);
+             }, 2},
+            {"Ctrl+Home", [&] { QTest::keyClick(&pageBox(), Qt::Key_Home, Qt::ControlModifier); }, 1},
+            {"Ctrl+End", [&] { QTest::keyClick(&pageBox(), Qt::Key_End, Qt::ControlModifier); }, 5},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            ASSERT_EQ(viewer().absolutePageNo(), step.page);
+            EXPECT_EQ(list->currentRow(), step.page - 1);
+            EXPECT_TRUE(list->currentItem() && list->currentItem()->isSelected());
+        }
     });
 }
 

@@ -80,15 +80,15 @@ TEST_F(SpreadsheetExportTest, TypedByFieldTitlesAloneForNoRowsThenTypedValuesWit
     EXPECT_TRUE(book[1].cells.isEmpty());
     EXPECT_TRUE(book[2].cells.isEmpty());
     const auto& cells = book[0].cells;
-    EXPECT_EQ(cells.size(), 15);
+    EXPECT_EQ(cells.size(), 13);
     EXPECT_EQ(cells["A2"], text("00123"));   // a text field stays text
     EXPECT_EQ(cells["B2"], number(2.5));
     EXPECT_EQ(cells["C2"].kind, CellValue::Kind::Number);
     EXPECT_TRUE(cells["C2"].dateStyle);
     EXPECT_NEAR(cells["C2"].number, serial(2024, 3, 12) + 10.5 / 24, 1e-9);
-    EXPECT_EQ(cells["B3"], number(0));        // null number
+    EXPECT_FALSE(cells.contains("B3"));       // null number: an empty cell, not 0
     EXPECT_FALSE(cells.contains("D3"));       // null text: an empty cell
-    EXPECT_EQ(cells["C4"], number(0, true));  // null date: the zero date
+    EXPECT_FALSE(cells.contains("C4"));       // null date: an empty cell, not the zero date
     EXPECT_EQ(form.XLS.fileName, path);
     EXPECT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown().back().caption, QStringLiteral(".:: Processo Concluído ::."));
@@ -122,7 +122,7 @@ TEST_F(SpreadsheetExportTest, RowsBeyondASheetContinueOnTheNextUnderTheTitles)
     // Oracle sorts the null weight last.
     EXPECT_EQ(names, (QStringList{"Picanha", "Maminha", "Cupim", "Fraldinha"}));
     EXPECT_FALSE(book[2].cells.contains("A2"));   // the null name of the fifth row, on the third sheet
-    EXPECT_EQ(book[2].cells["B2"], number(0));
+    EXPECT_FALSE(book[2].cells.contains("B2"));   // and its null weight
     EXPECT_TRUE(book[3].cells.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Texts and numbers that readers are known to get wrong, written to workbooks and read back by
-// readers that are not ours: openpyxl always, LibreOffice Calc when it is installed. Each text
-// comes back exactly, or cut to a cell's limit with notice; every part stays well-formed XML.
+// readers that are not ours: openpyxl, and LibreOffice Calc (required under CI). Each text comes
+// back exactly (in Calc, as it can hold it), or cut to a cell's limit with notice; every part
+// stays well-formed XML.
 #include "PrintingTestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -85,13 +86,15 @@ protected:
         EXPECT_EQ(firstDifference(read, expected, texts), QString());
     }
 
-    // Column A as LibreOffice Calc reads it, against `expected`. CSV in UTF-8 cannot carry a
-    // lone surrogate: such rows are left to openpyxl.
-    static void expectCalcReads(const QString& path, std::vector<HostileText> texts, QStringList expected)
+    // Column A as LibreOffice Calc reads it, against `expected` as Calc can hold it (a CR LF
+    // one line break). CSV in UTF-8 cannot carry a lone surrogate: such rows are left to openpyxl.
+    static void expectCalcReads(const QList<QStringList>& records, std::vector<HostileText> texts, QStringList expected)
     {
-        QString error;
-        QStringList read = testsupport::calcTexts(path, error);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        QStringList read;
+        for (const QStringList& record : records)
+            read << record.value(0);
+        for (QString& text : expected)
+            text = testsupport::asCalcHoldsIt(text);
         for (qsizetype i = qsizetype(texts.size()) - 1; i >= 0; --i)
             if (!texts[size_t(i)].storable && i < read.size()) {
                 read.removeAt(i);
@@ -129,16 +132,6 @@ TEST_F(WorkbookTextsTest, OpenpyxlReadsEveryTextExactlyOrCutAtTheCellLimitAndCou
     expectOpenpyxlReads(path, hostileTexts(), expected);
 }
 
-TEST_F(WorkbookTextsTest, LibreOfficeCalcReadsEveryTextExactlyOrCutAtTheCellLimit)
-{
-    if (!testsupport::calcInstalled())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const QString path = file("hostil.xlsx");
-    int cut = 0;
-    const QStringList expected = writeHostileWorkbook(path, cut);
-    expectCalcReads(path, hostileTexts(), expected);
-}
-
 TEST_F(WorkbookTextsTest, WholeNumbersAreWrittenAsIntegersAndFractionsAsTheShortestText)
 {
     const QString path = file("numeros.xlsx");
@@ -173,48 +166,93 @@ protected:
         q.execute();
     }
 
+    // The texts stored in order, then exported through the print form (the completion
+    // question answered No); the stored texts read back first: the database gives back what it
+    // was given.
+    void exportTexts(const std::vector<HostileText>& texts, const QString& path)
+    {
+        db::Query insert;
+        insert.setText(QStringLiteral("insert into texto values (:ordem, :valor)"));
+        for (size_t i = 0; i < texts.size(); ++i) {
+            insert.setFloat(QStringLiteral("ordem"), double(i));
+            insert.setString(QStringLiteral("valor"), texts[i].text);
+            insert.execute();
+        }
+        db::Query rows;
+        rows.setText(QStringLiteral("select valor from texto order by ordem"));
+        rows.open();
+        script.answer(ui::Answer::button(ui::Button::No));
+        form.exportar_excel2(rows, path);
+        QStringList stored;
+        for (rows.first(); !rows.eof(); rows.next())
+            stored << rows.field(0).asString();
+        for (size_t i = 0; i < texts.size(); ++i)
+            ASSERT_EQ(stored.value(qsizetype(i)), texts[i].text) << texts[i].name;
+    }
+
     db::Database database{QStringLiteral("Data_Base")};
     TF_Print_Form5 form;
     Script script;
 };
 
-TEST_F(ExportedTextsTest, TheExportWritesEveryStoredTextExactlyAndNamesTheCutOnes)
-{
+// The texts the export writes, and those read back: the storable hostile texts under the title.
+struct ExportedTexts {
     std::vector<HostileText> texts;
+    QStringList expected;
+};
+
+ExportedTexts storableTextsUnderTheTitle()
+{
+    ExportedTexts out;
     for (const HostileText& t : hostileTexts())
         if (t.storable)
-            texts.push_back(t);
-    db::Query insert;
-    insert.setText(QStringLiteral("insert into texto values (:ordem, :valor)"));
-    for (size_t i = 0; i < texts.size(); ++i) {
-        insert.setFloat(QStringLiteral("ordem"), double(i));
-        insert.setString(QStringLiteral("valor"), texts[i].text);
-        insert.execute();
-    }
-    db::Query rows;
-    rows.setText(QStringLiteral("select valor from texto order by ordem"));
-    rows.open();
+            out.texts.push_back(t);
+    out.expected << QStringLiteral("VALOR");
+    for (const HostileText& t : out.texts)
+        out.expected << t.readBack;
+    return out;
+}
+
+TEST_F(ExportedTextsTest, TheExportWritesEveryStoredTextExactlyAndNamesTheCutOnes)
+{
+    ExportedTexts exported = storableTextsUnderTheTitle();
     const QString path = file("exportado.xlsx");
-    script.answer(ui::Answer::button(ui::Button::No));
-    form.exportar_excel2(rows, path);
+    exportTexts(exported.texts, path);
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].text,
               QStringLiteral("Exportação concluída! \n2 texto(s) com mais de 32.767 caracteres, o limite de uma célula, "
                              "foram cortados.\nDeseja visualizar a planilha?"));
+    exported.texts.insert(exported.texts.begin(), HostileText{"title", QStringLiteral("VALOR"), QStringLiteral("VALOR")});
+    expectOpenpyxlReads(path, exported.texts, exported.expected);
+}
 
-    // The stored texts first: the database gives back what it was given.
-    QStringList stored;
-    for (rows.first(); !rows.eof(); rows.next())
-        stored << rows.field(0).asString();
-    QStringList expected{QStringLiteral("VALOR")};
-    for (size_t i = 0; i < texts.size(); ++i) {
-        ASSERT_EQ(stored.value(qsizetype(i)), texts[i].text) << texts[i].name;
-        expected << texts[i].readBack;
+// LibreOffice is slow to start: the written and the exported workbooks go through one run.
+TEST_F(ExportedTextsTest, LibreOfficeCalcReadsTheWrittenAndTheExportedTextsAsItCanHoldThem)
+{
+    if (!testsupport::calcInstalled()) {
+        ASSERT_FALSE(testsupport::calcRequiredHere()) << "LibreOffice (soffice) is not installed: scripts/install-deps";
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
-    texts.insert(texts.begin(), HostileText{"title", QStringLiteral("VALOR"), QStringLiteral("VALOR")});
-    expectOpenpyxlReads(path, texts, expected);
-    if (testsupport::calcInstalled())
-        expectCalcReads(path, texts, expected);
+    const QString written = file("hostil.xlsx");
+    int cut = 0;
+    const QStringList writtenExpected = writeHostileWorkbook(written, cut);
+    ExportedTexts exported = storableTextsUnderTheTitle();
+    const QString path = file("exportado.xlsx");
+    exportTexts(exported.texts, path);
+    exported.texts.insert(exported.texts.begin(), HostileText{"title", QStringLiteral("VALOR"), QStringLiteral("VALOR")});
+
+    QString error;
+    const QList<QList<QStringList>> sheets = testsupport::calcSheets({written, path}, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(sheets.size(), 2);
+    {
+        SCOPED_TRACE("written");
+        expectCalcReads(sheets[0], hostileTexts(), writtenExpected);
+    }
+    {
+        SCOPED_TRACE("exported");
+        expectCalcReads(sheets[1], exported.texts, exported.expected);
+    }
 }
 
 } // namespace

@@ -187,20 +187,32 @@ TEST_F(WordSearchDialogTest, SeveralMatchesKeepTheDialogOnTheFirstRowAndTheFocus
     });
 }
 
-TEST_F(WordSearchDialogTest, NoMatchLeavesAnEmptyGridAndConfirmingItReturnsNull)
+// After a search without rows the focus stays in the search text: what the user types goes on
+// there and Enter searches again instead of closing with nothing chosen. The empty grid
+// confirmed on purpose returns null.
+TEST_F(WordSearchDialogTest, NoMatchKeepsTheFocusInTheSearchTextAndConfirmingTheEmptyGridReturnsNull)
 {
     bool open = false;
+    bool openAfterEnter = false;
     QWidget* focused = nullptr;
+    QString typed;
     const QVariant result = runDialog(dialog, {products}, [&](TF_PesquisaGlobal5& d) {
         search(d, QStringLiteral("Contendo"), QStringLiteral("peixe"));
         open = d.isVisible();
         focused = d.focusWidget();
         EXPECT_EQ(d.DBGrid1->model()->rowCount(), 0);
         EXPECT_EQ(d.DBGrid1->model()->columnCount(), 2);
+        QTest::keyClicks(d.focusWidget(), "s");
+        typed = d.Word_Search->text();
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+        openAfterEnter = d.isVisible();
+        EXPECT_EQ(d.focusWidget(), d.Word_Search);
         press(d.DBGrid1, Qt::Key_Return);
     });
     EXPECT_TRUE(open);
-    EXPECT_EQ(focused, dialog.DBGrid1);
+    EXPECT_EQ(focused, dialog.Word_Search);
+    EXPECT_EQ(typed, QStringLiteral("peixes"));
+    EXPECT_TRUE(openAfterEnter) << "Enter after a search without rows closed the dialog";
     EXPECT_TRUE(result.isNull());
 
     // A double click on the empty grid confirms it as well.

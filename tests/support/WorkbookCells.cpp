@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace testsupport {
 namespace {
@@ -22,12 +23,13 @@ bool runPython(const char* script, const QString& file, QByteArray& out, QString
     return true;
 }
 
-// RFC 4180 fields of the first column, each record one entry.
-QStringList firstCsvColumn(const QString& csv)
+// RFC 4180 records, each a list of its fields.
+QList<QStringList> csvRecords(const QString& csv)
 {
-    QStringList column;
+    QList<QStringList> records;
+    QStringList record;
     QString field;
-    bool quoted = false, first = true, atStart = true;
+    bool quoted = false, atStart = true;
     for (qsizetype i = 0; i < csv.size(); ++i) {
         const QChar c = csv[i];
         if (quoted) {
@@ -43,17 +45,15 @@ QStringList firstCsvColumn(const QString& csv)
             quoted = true;
             atStart = false;
         } else if (c == u',') {
-            if (first)
-                column << field;
-            first = false;
+            record << field;
             field.clear();
             atStart = true;
         } else if (c == u'\n' || c == u'\r') {
             if (c == u'\r' && i + 1 < csv.size() && csv[i + 1] == u'\n')
                 ++i;
-            if (first)
-                column << field;
-            first = true;
+            record << field;
+            records << record;
+            record.clear();
             field.clear();
             atStart = true;
         } else {
@@ -61,9 +61,11 @@ QStringList firstCsvColumn(const QString& csv)
             atStart = false;
         }
     }
-    if (first && !field.isEmpty())   // a last record without a line end
-        column << field;
-    return column;
+    if (!record.isEmpty() || !field.isEmpty()) {   // a last record without a line end
+        record << field;
+        records << record;
+    }
+    return records;
 }
 
 } // namespace
@@ -130,25 +132,42 @@ for (value,) in ws.iter_rows(min_col=1, max_col=1, values_only=True):
 
 bool calcInstalled() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
-QStringList calcTexts(const QString& file, QString& error)
+QList<QList<QStringList>> calcSheets(const QStringList& files, QString& error)
 {
     QTemporaryDir out;
     QTemporaryDir profile;   // a profile of its own, so a running LibreOffice does not take the job
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("soffice")),
-            {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-             QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-             QStringLiteral("--outdir"), out.path(), file});
+            QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                        out.path()}
+                + files);
     if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         error = QString::fromUtf8(p.readAllStandardError()) + p.errorString();
         return {};
     }
-    QFile csv(QDir(out.path()).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".csv")));
-    if (!csv.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("LibreOffice wrote no CSV: ") + QString::fromUtf8(p.readAllStandardOutput());
-        return {};
+    QList<QList<QStringList>> sheets;
+    for (const QString& file : files) {
+        QFile csv(QDir(out.path()).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".csv")));
+        if (!csv.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("LibreOffice wrote no CSV for %1: ").arg(file) + QString::fromUtf8(p.readAllStandardOutput());
+            return {};
+        }
+        sheets << csvRecords(QString::fromUtf8(csv.readAll()));
     }
-    return firstCsvColumn(QString::fromUtf8(csv.readAll()));
+    return sheets;
 }
+
+QStringList calcTexts(const QString& file, QString& error)
+{
+    const QList<QList<QStringList>> sheets = calcSheets({file}, error);
+    QStringList column;
+    for (const QStringList& record : sheets.value(0))
+        column << record.value(0);
+    return column;
+}
+
+bool calcRequiredHere() { return qgetenv("CI") == "true"; }
 
 } // namespace testsupport

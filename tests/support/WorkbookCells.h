@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,20 @@ QStringList workbookTexts(const QString& file, QString& error);
 // Whether LibreOffice (soffice) is installed.
 bool calcInstalled();
 
-// Column A of a workbook's first sheet as LibreOffice Calc reads it: converted headless to CSV
-// (UTF-8) and the CSV read back. `error` as for workbookTexts.
+// Whether LibreOffice must be here: under CI (CI=true) scripts/install-deps has installed it,
+// and a test that needs it fails instead of skipping.
+bool calcRequiredHere();
+
+// The first sheet of each workbook as LibreOffice Calc reads it, in one run of soffice (slow to
+// start: convert every file a test needs at once): converted headless to CSV (UTF-8), each
+// record a list of its fields, an empty cell an empty field. `error` as for workbookTexts.
+QList<QList<QStringList>> calcSheets(const QStringList& files, QString& error);
+
+// Column A of a workbook's first sheet as LibreOffice Calc reads it; see calcSheets.
 QStringList calcTexts(const QString& file, QString& error);
+
+// What LibreOffice can hold of a text: it keeps a cell's lines as paragraphs, so a CR LF comes
+// back as one line break; every other character stays.
+inline QString asCalcHoldsIt(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 } // namespace testsupport

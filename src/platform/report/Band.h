@@ -1,5 +1,7 @@
 #pragma once
 #include "Element.h"
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace report {
@@ -29,6 +31,10 @@ struct Group {
     bool reprintHeader = false;  // print the header again on each page the group continues on
     bool outline = true;         // an outline node for each group
     QString outlineField;        // the node's text; the break field when empty
+    // When set, the node's text is made from the printed texts of these fields instead (for a
+    // node that must name more than one value to tell groups apart).
+    QStringList outlineTextFields;
+    std::function<QString(const QStringList& texts)> outlineText;
     Band header;
     Band footer;
 };

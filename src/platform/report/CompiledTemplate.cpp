@@ -63,6 +63,10 @@ public:
             result_.breakFields.push_back(field(g.breakField, owner));
             result_.outlineFields.push_back(g.outlineField.isEmpty() ? result_.breakFields.back()
                                                                      : field(g.outlineField, owner));
+            std::vector<int> textFields;
+            for (const QString& name : g.outlineTextFields)
+                textFields.push_back(field(name, owner));
+            result_.outlineTextFields.push_back(std::move(textFields));
             result_.groupHeaders.push_back(band(g.header));
             result_.groupFooters.push_back(band(g.footer));
         }

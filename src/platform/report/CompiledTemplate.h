@@ -34,6 +34,7 @@ struct CompiledTemplate {
     CompiledBand pageFooter;
     std::vector<int> breakFields;
     std::vector<int> outlineFields;
+    std::vector<std::vector<int>> outlineTextFields;   // per group: Group::outlineTextFields
     std::vector<TotalSlot> totals;
     std::vector<int> usedFields;   // the only fields generation reads
 

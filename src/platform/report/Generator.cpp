@@ -63,6 +63,8 @@ struct Generator::State {
     int placeBand(MarkKind kind, int level, const CompiledBand& band);
     void makeRoom(MarkKind kind, double height);
     void placeSplit(double height);
+    // The text of the outline node of a group of `level` starting at the current row.
+    QString outlineText(int level) const;
     void placeNoData();
     const RowValues* row() const { return hasCurrent ? &current : nullptr; }
     double left() const { return layout.page.margins.left(); }
@@ -293,11 +295,8 @@ int Generator::State::placeBand(MarkKind kind, int level, const CompiledBand& ba
     const int mark = page.addMark(kind, level);
     if (kind == MarkKind::GroupHeader) {
         const Group& group = layout.groups[static_cast<size_t>(level)];
-        if (group.outline) {
-            const int field = compiled.outlineFields[static_cast<size_t>(level)];
-            page.addOutline(field >= 0 ? formatValue(current[static_cast<size_t>(field)], {}, options.formats) : QString(),
-                            level);
-        }
+        if (group.outline)
+            page.addOutline(outlineText(level), level);
     }
     if (page.fits(height)) {
         page.append(scratch, height);
@@ -305,6 +304,20 @@ int Generator::State::placeBand(MarkKind kind, int level, const CompiledBand& ba
     }
     placeSplit(height);
     return -1;   // the band ended on a later page
+}
+
+QString Generator::State::outlineText(int level) const
+{
+    const auto text = [&](int field) {
+        return field >= 0 ? formatValue(current[static_cast<size_t>(field)], {}, options.formats) : QString();
+    };
+    const Group& group = layout.groups[static_cast<size_t>(level)];
+    if (!group.outlineText)
+        return text(compiled.outlineFields[static_cast<size_t>(level)]);
+    QStringList texts;
+    for (int field : compiled.outlineTextFields[static_cast<size_t>(level)])
+        texts << text(field);
+    return group.outlineText(texts);
 }
 
 void Generator::State::placeSplit(double height)

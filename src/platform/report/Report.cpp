@@ -37,9 +37,23 @@ void Report::writePdf()
         beforePrint(*this);
     const GenerationOptions options = generationOptions();
     Generator generator(layout_, data_, options);
-    PdfDevice pdf(textFileName_, PdfInfo{layout_.title.isEmpty() ? layout_.documentName : layout_.title,
-                                         layout_.creator, options.printedAt});
+    PdfDevice pdf(textFileName_, pdfInfo(options.printedAt));
     streamPages(generator, parallel_, [&](const PagePtr& page) { pdf.addPage(*page); });
+    pdf.finish();
+}
+
+PdfInfo Report::pdfInfo(const QDateTime& created) const
+{
+    return PdfInfo{layout_.title.isEmpty() ? layout_.documentName : layout_.title, layout_.creator, created};
+}
+
+void Report::writePdfPages(PageStore& pages, const QString& fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        throw ReportError(QStringLiteral("Não foi informado o nome do arquivo PDF."));
+    PdfDevice pdf(fileName, pdfInfo(printedAt_.value_or(QDateTime())));
+    for (int number = 1; number <= pages.count(); ++number)
+        pdf.addPage(*pages.page(number));
     pdf.finish();
 }
 

@@ -4,6 +4,7 @@
 #include "Generator.h"
 #include "PageSink.h"
 #include "PageStore.h"
+#include "PdfDevice.h"
 #include "ScreenJob.h"
 #include "Template.h"
 #include <QString>
@@ -75,12 +76,16 @@ public:
     std::unique_ptr<Generator> createGenerator();
     // Prints pages already made (a viewer's print button) with this report's printer settings.
     bool printPages(PageStore& pages);
+    // Writes pages already made (a viewer's export) to a PDF file, titled and bookmarked as the
+    // "PDFFile" device writes it. Throws ReportError.
+    void writePdfPages(PageStore& pages, const QString& fileName);
     // The running or last screen generation, or nullptr.
     ScreenJob* screenJob() const { return screenJob_.get(); }
 
 private:
     GenerationOptions generationOptions() const;
     void writePdf();
+    PdfInfo pdfInfo(const QDateTime& created) const;
 
     Template layout_;
     DataReader* data_ = nullptr;

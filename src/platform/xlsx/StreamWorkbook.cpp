@@ -273,10 +273,12 @@ void StreamWorkbook::writeNumber(int sheet, int row, int column, double value)
 
 void StreamWorkbook::writeDateTime(int sheet, int row, int column, const QDateTime& value)
 {
-    const bool withTime = value.isValid() && value.time() != QTime(0, 0);
+    if (!value.isValid())
+        return;   // no date is an empty cell: the zero date would read as 30/12/1899
+    const bool withTime = value.time() != QTime(0, 0);
     std::string& out = d->open(sheet, row, column, withTime ? kDateTimeStyle : kDateStyle);
     out += "<v>";
-    appendNumber(out, value.isValid() ? serialOf(value) : 0.0);   // invalid: the zero date
+    appendNumber(out, serialOf(value));
     out += "</v></c>";
 }
 

@@ -36,6 +36,7 @@ public:
     // and counted in cutTexts().
     void writeText(int sheet, int row, int column, const QString& text);
     void writeNumber(int sheet, int row, int column, double value);
+    // An invalid date-time (a missing value) leaves the cell empty, as an empty text does.
     void writeDateTime(int sheet, int row, int column, const QDateTime& value);
     // The width of a column in characters.
     void setColumnWidth(int sheet, int column, double width);

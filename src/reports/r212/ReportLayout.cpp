@@ -159,6 +159,19 @@ Band pageFooter()
     return band;
 }
 
+// "26345-0001 · Coxão Duro": the lot number and the product's description, without the code
+// that DESCRICAO_PRODUTO begins with.
+QString lotOutlineText(const QStringList& texts)
+{
+    const QString& number = texts.value(0);
+    const QString code = texts.value(1) + QLatin1Char(' ');
+    QString product = texts.value(2);
+    if (product.startsWith(code))
+        product.remove(0, code.size());
+    product = product.trimmed();
+    return product.isEmpty() ? number : number + QStringLiteral(" · ") + product;
+}
+
 Group lotGroup()
 {
     Group group;
@@ -168,6 +181,10 @@ Group lotGroup()
     group.newPage = false;
     group.outline = true;
     group.outlineField = QStringLiteral("NUMERO_LOTE");
+    // One lot number can belong to lots of different products: the index names both.
+    group.outlineTextFields = {QStringLiteral("NUMERO_LOTE"), QStringLiteral("CODIGO_PRODUTO"),
+                               QStringLiteral("DESCRICAO_PRODUTO")};
+    group.outlineText = lotOutlineText;
     group.header = lotHeader();
     group.footer = lotFooter();
     return group;

@@ -3,6 +3,7 @@
 #include "FilterChecks.h"
 #include "session/U_Datamodule_Library.h"
 #include "forms/DateEdit.h"
+#include "forms/MiddleElidedLabel.h"
 #include "forms/NumEdit.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/DialogTypes.h"
@@ -53,9 +54,11 @@ void showDescription(QLabel* label, const QString& text)
     label->setToolTip(label->fontMetrics().horizontalAdvance(text) > label->width() ? text : QString());
 }
 
-QLabel* descriptionLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
+// Cut in the middle when too wide: production orders differ at their end (the shift).
+QLabel* descriptionLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
+                         bool elideMiddle = false)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = elideMiddle ? new forms::MiddleElidedLabel(text, parent) : new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(left, top, 240, 16);
     forms::setNavyBold(l);
@@ -155,7 +158,7 @@ void TF_RControleAmostra::buildControls()
     caption(this, QStringLiteral("Ordem Produção"), 140);
     edtOrdemProducao = orderEdit(this, "edtOrdemProducao", 143, 136);
     btnOrdemProducao = searchButton(this, "btnOrdemProducao", 227, 135);
-    txtOrdemProducao = descriptionLabel(this, "txtOrdemProducao", kAllOrders, 256, 140);
+    txtOrdemProducao = descriptionLabel(this, "txtOrdemProducao", kAllOrders, 256, 140, true);
 
     caption(this, QStringLiteral("Ordem Venda"), 164);
     edtOrdemVenda = orderEdit(this, "edtOrdemVenda", 143, 161);

@@ -323,8 +323,8 @@ TEST_F(LayoutTest, OutlineHasANodePerLotUnderItsPage)
     ASSERT_EQ(outline.size(), 1u);
     EXPECT_EQ(outline[0].text, QStringLiteral("Página 1"));
     ASSERT_EQ(outline[0].children.size(), 2u);
-    EXPECT_EQ(outline[0].children[0].text, QStringLiteral("L240315-0001"));
-    EXPECT_EQ(outline[0].children[1].text, QStringLiteral("L240315-0002"));
+    EXPECT_EQ(outline[0].children[0].text, QStringLiteral("L240315-0001 · Picanha resfriada"));
+    EXPECT_EQ(outline[0].children[1].text, QStringLiteral("L240315-0002 · Fraldinha congelada"));
     EXPECT_NEAR(outline[0].children[1].y, kBodyTop + 9.3 + 3 * 3.4 + 6.6, kTolerance);
 }
 
@@ -392,5 +392,36 @@ TEST(LayoutLotNumber, ALongNumberIsDrawnSmallerInItsBoxAndEndsWithAnEllipsisOnly
     ASSERT_EQ(outline.size(), 1u);
     ASSERT_EQ(outline[0].children.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(outline[0].children[i].text, cases[i].number);
+        EXPECT_EQ(outline[0].children[i].text, cases[i].number + QStringLiteral(" · Picanha resfriada"));
+}
+
+// One lot number on lots of two products (the demo's line 1 has 36 such): each node names the
+// product as well, by its description without the code DESCRICAO_PRODUTO begins with.
+TEST(LayoutOutline, EachLotNodeNamesTheLotNumberAndTheProduct)
+{
+    struct Case {
+        const char* product;   // DESCRICAO_PRODUTO (CODIGO_PRODUTO is its leading number, else 10101)
+        const char* node;
+    } cases[] = {
+        {"10101 Coxão Duro", "26345-0001 · Coxão Duro"},
+        {"10102 Coxão Mole", "26345-0001 · Coxão Mole"},
+        {"Cupim sem código", "26345-0001 · Cupim sem código"},   // not the code: kept whole
+        {"10101", "26345-0001 · 10101"},
+        {"", "26345-0001"},
+    };
+    std::vector<Sample> samples;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Sample s;
+        s.lot = qint64(i + 1);
+        s.lotNumber = QStringLiteral("26345-0001");
+        s.product = QString::fromUtf8(cases[i].product);
+        s.net = 10.0;
+        samples.push_back(s);
+    }
+    auto reader = makeReader(samples);
+    const auto outline = report::buildOutline(generate(reader));
+    ASSERT_EQ(outline.size(), 1u);
+    ASSERT_EQ(outline[0].children.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(outline[0].children[i].text, QString::fromUtf8(cases[i].node)) << cases[i].product;
 }

@@ -121,12 +121,12 @@ TEST(Outline, NamesEachLotOnThePageWhereItStarts)
     const auto outline = report::buildOutline(pages);
     ASSERT_EQ(outline.size(), 2u);
     ASSERT_EQ(outline[0].children.size(), 1u);
-    EXPECT_EQ(outline[0].children[0].text, QStringLiteral("L240315-0001"));
+    EXPECT_EQ(outline[0].children[0].text, QStringLiteral("L240315-0001 · Picanha resfriada"));
     ASSERT_EQ(outline[1].children.size(), 2u);
     EXPECT_EQ(outline[1].text, QStringLiteral("Página 2"));
-    EXPECT_EQ(outline[1].children[0].text, QStringLiteral("L240315-0002"));
+    EXPECT_EQ(outline[1].children[0].text, QStringLiteral("L240315-0002 · Picanha resfriada"));
     EXPECT_NEAR(outline[1].children[0].y, kBodyTop, kTolerance);
-    EXPECT_EQ(outline[1].children[1].text, QStringLiteral("L240315-0003"));
+    EXPECT_EQ(outline[1].children[1].text, QStringLiteral("L240315-0003 · Picanha resfriada"));
 }
 
 TEST(NoRows, PrintsThePageWithItsHeaderAndFooter)

@@ -14,6 +14,15 @@ namespace {
 
 QVariant orNull(const QString& s) { return s.isNull() ? QVariant() : QVariant(s); }
 
+// The code DESCRICAO_PRODUTO begins with, as the report's query writes it (code, a blank, the
+// description); 10101 when the sample's product names none.
+QString productCode(const QString& product)
+{
+    const QString first = product.section(QLatin1Char(' '), 0, 0);
+    const bool digits = !first.isEmpty() && std::all_of(first.begin(), first.end(), [](QChar c) { return c.isDigit(); });
+    return digits && first != product ? first : QStringLiteral("10101");
+}
+
 } // namespace
 
 report::MemoryReader makeReader(const std::vector<Sample>& samples, const HeaderValues& header)
@@ -38,7 +47,7 @@ report::MemoryReader makeReader(const std::vector<Sample>& samples, const Header
         rows.push_back({
             QVariant(qlonglong(s.lot % 100)),                          // SEQUENCIA_LOTE
             QVariant(QDateTime(QDate(2024, 3, 15), QTime(0, 0))),     // DATA_LOTE
-            QVariant(s.productCode),                                  // CODIGO_PRODUTO
+            QVariant(s.productCode.isEmpty() ? productCode(s.product) : s.productCode),  // CODIGO_PRODUTO
             QVariant(s.product),                                      // DESCRICAO_PRODUTO
             QVariant(qlonglong(s.sequence)),                          // SEQUENCIA_ETIQUETA
             QVariant(qlonglong(1000 * s.lot + s.sequence)),           // ID_PRE_ETIQUETA

@@ -24,7 +24,7 @@ struct Sample {
     qint64 lot = 1;
     QString lotNumber;
     QString product = QStringLiteral("10101 Picanha resfriada");
-    QString productCode = QStringLiteral("10101");
+    QString productCode;   // empty: the code the description begins with
     qint64 sequence = 1;
     QString label;
     QDateTime created;

@@ -335,6 +335,18 @@ void Viewer::showMatch(int page, int index, const QRectF& box)
 
 bool Viewer::print()
 {
+    makeAllPages();
+    return report_->printPages(store_);
+}
+
+void Viewer::writePdf(const QString& fileName)
+{
+    makeAllPages();
+    report_->writePdfPages(store_, fileName);
+}
+
+void Viewer::makeAllPages()
+{
     if (!report_)
         throw ReportError(QStringLiteral("Nenhum relatório está ligado à visualização."));
     // Pages of a generation that was stopped are only a part of the report: make them all.
@@ -345,7 +357,6 @@ bool Viewer::print()
     // A report cut short by an error would print as if it were whole.
     if (failed_)
         throw ReportError(QStringLiteral("O relatório não foi gerado por completo e não pode ser impresso."));
-    return report_->printPages(store_);
 }
 
 // --- zoom and layout ----------------------------------------------------------------------

@@ -75,6 +75,12 @@ public:
     // Prints the report's pages through the printer device, with its print dialog (after making
     // the pages still missing). Returns false when the dialog was cancelled; throws ReportError.
     bool print();
+    // Writes the report's pages to a PDF file with the report's title and bookmarks (after
+    // making the pages still missing). Throws ReportError.
+    void writePdf(const QString& fileName);
+    // Makes the pages still missing, at once; afterwards nothing reads the report's data. Throws
+    // ReportError when the report could not be made whole.
+    void makeAllPages();
 
     // Text search: shows the next (or previous) text of the report that contains `text`,
     // ignoring letter case, after the match shown or from the page shown; past the last page

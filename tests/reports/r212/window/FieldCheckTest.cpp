@@ -1,5 +1,6 @@
 // The checks that run as the user leaves a number field of the R212 window.
 #include "WindowTestSupport.h"
+#include "forms/MiddleElidedLabel.h"
 #include "forms/NumEdit.h"
 #include "platform/db/Query.h"
 #include <QLabel>
@@ -131,6 +132,28 @@ TEST_F(WindowTest, ADescriptionCutByItsWidthShowsWholeAsATooltip)
     enter(window->edtProduto, QStringLiteral("990001"));   // fits: no tooltip
     EXPECT_EQ(window->txtProduto->toolTip(), QString());
     execute(QStringLiteral("delete from zepra_ven.produto where sequencial_produto = 9009"));
+}
+
+// Orders of one day and line differ at their end (the shift): a description too wide for the
+// label is cut in the middle, so the end stays readable; the tooltip and the text stay whole.
+TEST_F(WindowTest, AProductionOrderTooWideIsCutInTheMiddleKeepingItsEnd)
+{
+    const QString longName = QStringLiteral("Programação 15/12/2026 - Desossa Bovinos 1 - Desossa Traseiro - Turno 2");
+    execute(QStringLiteral("insert into zepra_pcp.tabela_pcp select 90109, codigo_empresa, id_linha_producao, '%1', "
+                           "data_programacao from zepra_pcp.tabela_pcp where id_tabela_pcp = 90101")
+                .arg(longName));
+    chooseLine(901);
+    enter(window->edtOrdemProducao, QStringLiteral("90109"));
+    auto* label = qobject_cast<forms::MiddleElidedLabel*>(window->txtOrdemProducao);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), longName);
+    EXPECT_EQ(label->toolTip(), longName);
+    const QString shown = label->shownText();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Turno 2"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Prog"))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    execute(QStringLiteral("delete from zepra_pcp.tabela_pcp where id_tabela_pcp = 90109"));
 }
 
 // Two shifts of a day differ only at the end of the production order's text: cut at the
