@@ -32,8 +32,8 @@ using clitest::zepraReport;
 // deviations of the lots' means.
 const char* const kFigures = R"PY(
 import datetime, json, statistics, sys, openpyxl
-# The workbook writes a null date as the zero date, which openpyxl reads as midnight of no day.
-empty = lambda v: v is None or v == '' or v == datetime.time(0, 0) or (isinstance(v, datetime.datetime) and v.year < 1900)
+# A missing value is an empty cell.
+empty = lambda v: v is None
 sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]
 rows = sheet.iter_rows(values_only=True)
 col = {str(name): i for i, name in enumerate(next(rows))}
