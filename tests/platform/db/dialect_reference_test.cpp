@@ -97,6 +97,57 @@ TEST_F(DialectReferenceTest, DateArithmeticCountsDays)
     });
 }
 
+// "Datetime/Interval Arithmetic": a DATE plus or minus a number is a DATE, and a DATE holds whole
+// seconds ("DATE Data Type"): 10:00 + 1/24 is 11:00 exactly, equal to 11:00 and not after it, in a
+// query, in a stored value, and where several fractions add up. A sum past the years a DATE holds
+// is ORA-01841 ("Datetime Format Models", year between -4713 and +9999).
+TEST_F(DialectReferenceTest, DateArithmeticLandsOnWholeSeconds)
+{
+    expectAnswers(*this, {
+        {"select count(*) from zepra.amostra where id = 2 and criada + 1/24 = to_date('31/01/2024 09:30', 'DD/MM/YYYY HH24:MI')",
+         "1"},
+        {"select count(*) from zepra.amostra where id = 2 and criada + 1/24 > to_date('31/01/2024 09:30', 'DD/MM/YYYY HH24:MI')",
+         "0"},
+        {"select count(*) from zepra.amostra where id = 2 and criada - 1/24 - 1/1440 = to_date('31/01/2024 07:29', 'DD/MM/YYYY HH24:MI')",
+         "1"},
+        // 1/3 of a day three times is one day; 1/86400 is one second.
+        {"select count(*) from zepra.amostra where id = 1 and coleta + 1/3 + 1/3 + 1/3 = coleta + 1", "1"},
+        {"select to_char(coleta + 1/86400, 'HH24:MI:SS'), to_char(coleta + 1/172800, 'HH24:MI:SS') from zepra.amostra where id = 1",
+         "00:00:01|00:00:01"},
+        {"select to_date('31/12/9999', 'DD/MM/YYYY') + 1 from dual", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+    });
+    exec(QStringLiteral("update zepra.amostra set criada = criada + 1/24 where id = 2"));
+    exec(QStringLiteral("insert into zepra.amostra (id, coleta) select 5, coleta + 7/24 from zepra.amostra where id = 1"));
+    expectAnswers(*this, {
+        {"select id from zepra.amostra where criada = to_date('31/01/2024 09:30', 'DD/MM/YYYY HH24:MI')", "2"},
+        {"select id from zepra.amostra where coleta = to_date('05/02/2024 07:00', 'DD/MM/YYYY HH24:MI')", "5"},
+    });
+}
+
+// Stored values take their column's rules on every path ("Data Types", "Implicit Data
+// Conversion"): INSERT ... SELECT into a NUMBER reads a text with the session's decimal
+// character, so MAX compares numbers; a whole number written with a point is stored as the
+// number it is, every digit kept; a text that is no number is ORA-01722.
+TEST_F(DialectReferenceTest, StoredNumbersAreNumbersOnEveryPath)
+{
+    exec(QStringLiteral("create table zepra.medida (x number, big number(18))"));
+    exec(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
+    exec(QStringLiteral("insert into zepra.medida (x) select '10,5' from dual"));
+    exec(QStringLiteral("insert into zepra.medida (x) select '9,75' from dual"));
+    exec(QStringLiteral("insert into zepra.medida (x, big) values (1234567890123456.0, 1234567890123456.0)"));
+    exec(QStringLiteral("insert into zepra.medida (x, big) values (:x, :x)"),
+         {number(QStringLiteral("x"), 1234567890123457.0)});
+    expectAnswers(*this, {
+        {"select max(x), min(x) from zepra.medida where big is null", "10.5|9.75"},
+        {"select to_char(x), to_char(big), x - 1234567890123450, to_char(big, 'FM9999999999999999999') from zepra.medida"
+         " where big is not null order by x",
+         "1234567890123456|1234567890123456|6|1234567890123456;1234567890123457|1234567890123457|7|1234567890123457"},
+        {"select to_char(x) from zepra.medida where big = 1234567890123456", "1234567890123456"},
+    });
+    EXPECT_TRUE(errorOf([&] { exec(QStringLiteral("insert into zepra.medida (x) select 'dez' from dual")); })
+                    .startsWith(QLatin1String("ORA-01722")));
+}
+
 TEST_F(DialectReferenceTest, ImplicitConversionsFollowTheSessionsFormats)
 {
     expectAnswers(*this, {

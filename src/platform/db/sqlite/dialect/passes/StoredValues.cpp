@@ -49,6 +49,11 @@ std::pair<std::string, std::string> fitting(const Statement& st, const std::stri
         return {"ORA_NUMBER_CAST(", ", " + std::to_string(shape.precision) + ", " + std::to_string(shape.scale) + ")"};
     if (shape.kind == TypeShape::Kind::Date)
         return {"ORA_STORED_DATE(", ")"};
+    // A NUMBER without a precision takes a number as it is, and a text the implicit conversions
+    // have made one; a value of a type not known here (a query's column, a bind) is read as a
+    // number, as Oracle reads one.
+    if (shape.kind == TypeShape::Kind::Number && (!value || value->type == ValueType::Unknown))
+        return {"ORA_STORED_NUMBER(", ")"};
     if (shape.kind == TypeShape::Kind::Text && shape.length > 0)
         return {"ORA_STORED_TEXT(", ", " + std::to_string(shape.length) + ", " + (shape.characters ? "1" : "0") + ", "
                     + (shape.padded ? "1" : "0") + ", " + columnLiteral(st, column) + ")"};
