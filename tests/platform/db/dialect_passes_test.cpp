@@ -127,6 +127,12 @@ TEST(DialectPasses, ImplicitConversions)
          "update t set d = TO_DATE(:s), s = ORA_STORED_TEXT(ORA_DATE_TEXT(d), 10, 0, 0, '\"T\".\"S\"'),"
          " n = TO_NUMBER('3') where n = TO_NUMBER(:s)"},
         {"insert into t (d, n) values ('05/02/2024', :s)", "insert into t (d, n) values (TO_DATE('05/02/2024'), TO_NUMBER(:s))"},
+        // A DEFAULT literal is fitted when a row takes it; a number for a NUMBER, or an
+        // expression, stays as written.
+        {"create table x.t2 (c char(3) default 'ab' not null, n number(5, 1) default -1.25, m number default 2,"
+         " d date default sysdate, primary key (c))",
+         "create table x.t2 (c char(3) default (ORA_STORED_TEXT('ab', 3, 0, 1, '\"X\".\"T2\".\"C\"')) not null,"
+         " n number(5, 1) default (ORA_NUMBER_CAST(-1.25, 5, 1)), m number default 2, d date default sysdate, primary key (c))"},
         // A query's columns are of types not known here: each is fitted to its column.
         {"insert into t (d, n) select d, s from t",
          "insert into t (d, n) WITH ora_rows(ora_c1, ora_c2) AS (select d, s from t) SELECT ORA_STORED_DATE(ora_c1),"

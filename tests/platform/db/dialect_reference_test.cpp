@@ -148,6 +148,25 @@ TEST_F(DialectReferenceTest, StoredNumbersAreNumbersOnEveryPath)
                     .startsWith(QLatin1String("ORA-01722")));
 }
 
+// "CREATE TABLE", DEFAULT: the value a row takes for a column it does not name is stored as any
+// value is, blank-padded to a CHAR's length and rounded to a NUMBER's scale; a text for a NUMBER
+// or a DATE is read by the session's formats when the row is inserted.
+TEST_F(DialectReferenceTest, ColumnDefaultsAreFittedToTheirColumns)
+{
+    exec(QStringLiteral("create table zepra.padrao (id number(4), c char(3) default 'ab' not null,"
+                        " n number(5, 1) default 1.26, m number(5) default -7.5, x number default '2,5',"
+                        " d date default '05/02/2024', v varchar2(5) default 'ab')"));
+    exec(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
+    exec(QStringLiteral("insert into zepra.padrao (id) values (1)"));
+    expectAnswers(*this, {
+        {"select '[' || c || ']', length(c), n, m, x, to_char(d, 'YYYY-MM-DD'), '[' || v || ']' from zepra.padrao",
+         "[ab ]|3|1.3|-8|2.5|2024-02-05|[ab]"},
+    });
+    EXPECT_EQ(show(rows(QStringLiteral("select id from zepra.padrao where c = :p"),
+                        {text(QStringLiteral("p"), QStringLiteral("ab "))})),
+              QStringLiteral("1"));
+}
+
 TEST_F(DialectReferenceTest, ImplicitConversionsFollowTheSessionsFormats)
 {
     expectAnswers(*this, {
