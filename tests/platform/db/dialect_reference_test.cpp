@@ -110,10 +110,11 @@ TEST_F(DialectReferenceTest, DateArithmeticLandsOnWholeSeconds)
          "0"},
         {"select count(*) from zepra.amostra where id = 2 and criada - 1/24 - 1/1440 = to_date('31/01/2024 07:29', 'DD/MM/YYYY HH24:MI')",
          "1"},
-        // 1/3 of a day three times is one day; 1/86400 is one second.
+        // 8/24 (0.33...3, short of 8 hours) is 08:00, as the usual trunc(d) + 8/24 gives; 1/3 of a
+        // day three times is one day; 1/86400 is one second.
+        {"select to_char(coleta + 8/24, 'HH24:MI:SS'), to_char(coleta + 1/86400, 'HH24:MI:SS') from zepra.amostra where id = 1",
+         "08:00:00|00:00:01"},
         {"select count(*) from zepra.amostra where id = 1 and coleta + 1/3 + 1/3 + 1/3 = coleta + 1", "1"},
-        {"select to_char(coleta + 1/86400, 'HH24:MI:SS'), to_char(coleta + 1/172800, 'HH24:MI:SS') from zepra.amostra where id = 1",
-         "00:00:01|00:00:01"},
         {"select to_date('31/12/9999', 'DD/MM/YYYY') + 1 from dual", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
     });
     exec(QStringLiteral("update zepra.amostra set criada = criada + 1/24 where id = 2"));

@@ -9,9 +9,12 @@
 //
 // The rule and its limit: for operands and results of up to 15 significant digits the answer is
 // Oracle's exactly (0.1 + 0.2 = 0.3, 1.1 * 3 = 3.3, a sum of three-decimal weights to the gram),
-// and whole numbers within 64 bits stay exact integers. A result of more digits is the double
-// nearest the exact result, not Oracle's 38 digits; values 128 bits cannot hold or align
-// (beyond about 10^36, or scales 38 digits apart) are computed as doubles.
+// and whole numbers within 64 bits stay exact integers through every function (ROUND, TRUNC,
+// MOD, GREATEST, DECODE's match, TO_CHAR). A quotient read by more arithmetic or a comparison
+// keeps NUMBER's 38 significant digits (quotientDecimal), so 2/3 + 1/3 is 1 and 1/3 * 3 is
+// below 1, as in Oracle. A result that leaves for a column or the client is the double nearest
+// it; values 128 bits cannot hold or align (beyond about 10^36, or scales 38 digits apart) are
+// computed as doubles.
 namespace db::sqlite {
 
 __extension__ typedef __int128 WideInt;
