@@ -35,7 +35,7 @@ QByteArrayView RowStore::RowRef::bytes(int field) const
     // An empty text keeps a real (empty) string, as SQLite gives one, even from an empty buffer.
     if (c.bytes.size == 0)
         return QByteArrayView("", 0);
-    return QByteArrayView(block_->buffer.data() + c.bytes.offset, qsizetype(c.bytes.size));
+    return QByteArrayView(block_->text + c.bytes.offset, qsizetype(c.bytes.size));
 }
 
 QString RowStore::RowRef::text(int field) const
@@ -71,36 +71,40 @@ QVariant RowStore::RowRef::variant(int field) const
 
 void RowStore::reset(int width)
 {
-    width = std::max(width, 0);
-    if (!blocks_.empty() && width == width_) {
-        spare_ = std::move(blocks_.front());
-        spare_.buffer.clear();
-    } else if (width != width_) {
-        spare_ = {};
-    }
+    if (!blocks_.empty())
+        lastTextSize_ = blocks_.back().textSize;
     blocks_.clear();
     edits_.clear();
+    arena_.rewind();   // a unidirectional walk's next rowset takes the same memory
     last_ = {};
-    width_ = width;
+    width_ = std::max(width, 0);
     size_ = 0;
 }
 
 void RowStore::startBlock()
 {
-    if (spare_.cells) {
-        Block& b = blocks_.emplace_back(std::move(spare_));
-        spare_ = {};
-        last_ = {b.cells.get(), b.kinds.get(), &b};
-        return;
-    }
     const size_t cellCount = size_t(kBlockRows) * size_t(width_);
     // The next block's texts are likely to take as much room as the last one's.
-    const size_t textSize = blocks_.empty() ? 0 : blocks_.back().buffer.size();
+    const quint32 textSize = blocks_.empty() ? lastTextSize_ : blocks_.back().textSize;
     Block& b = blocks_.emplace_back();
-    b.cells = std::make_unique_for_overwrite<Cell[]>(cellCount);
-    b.kinds = std::make_unique_for_overwrite<CellKind[]>(cellCount);
-    b.buffer.reserve(textSize);
-    last_ = {b.cells.get(), b.kinds.get(), &b};
+    b.cells = static_cast<Cell*>(arena_.take(cellCount * sizeof(Cell)));
+    b.kinds = static_cast<CellKind*>(arena_.take(cellCount * sizeof(CellKind)));
+    if (textSize > 0) {
+        b.text = static_cast<char*>(arena_.take(textSize));
+        b.textCapacity = textSize;
+    }
+    last_ = {b.cells, b.kinds, &b};
+}
+
+void RowStore::growText(size_t needed)
+{
+    Block& b = *last_.block;
+    const size_t capacity = std::max({size_t(b.textCapacity) * 2, size_t(b.textSize) + needed, size_t(256)});
+    auto* text = static_cast<char*>(arena_.take(capacity));   // the old room stays in the arena until a reset
+    if (b.textSize > 0)
+        std::memcpy(text, b.text, b.textSize);
+    b.text = text;
+    b.textCapacity = quint32(std::min<size_t>(capacity, std::numeric_limits<quint32>::max()));
 }
 
 void RowStore::setText(int field, const char* utf8, qsizetype size)
@@ -110,13 +114,17 @@ void RowStore::setText(int field, const char* utf8, qsizetype size)
 
 void RowStore::putBytes(int field, CellKind kind, const char* data, qsizetype size)
 {
-    std::string& buffer = last_.block->buffer;
+    Block& b = *last_.block;
     constexpr size_t kLimit = std::numeric_limits<quint32>::max();
-    if (size < 0 || size_t(size) > kLimit - buffer.size())
+    if (size < 0 || size_t(size) > kLimit - b.textSize)
         throw DbError(QStringLiteral("ORA-04030: out of process memory"));
-    const auto offset = quint32(buffer.size());
-    if (size > 0)
-        buffer.append(data, size_t(size));
+    const quint32 offset = b.textSize;
+    if (size > 0) {
+        if (size_t(size) > size_t(b.textCapacity - b.textSize))
+            growText(size_t(size));
+        std::memcpy(b.text + offset, data, size_t(size));
+        b.textSize += quint32(size);
+    }
     // Only once the bytes are in: a failed append leaves the cell null.
     Cell& c = put(field, kind);
     c.bytes.offset = offset;

@@ -1,5 +1,6 @@
 #pragma once
 #include "CivilTime.h"
+#include "RowArena.h"
 #include <QByteArrayView>
 #include <QVariant>
 #include <algorithm>
@@ -25,7 +26,8 @@ enum class CellKind : quint8 {
 
 // The rows a query has fetched, kept so that a grid can move back: plain cells of rows of one
 // width, held in blocks of rows whose texts share one byte buffer. Keeping a million rows costs
-// a few allocations per block rather than one per value, and rows already held never move.
+// a few allocations per block rather than one per value, and rows already held never move. The
+// blocks live in the store's arena (RowArena.h).
 class RowStore {
     union Cell {
         qint64 integer;
@@ -37,9 +39,11 @@ class RowStore {
         size_t edit;   // Edited: an index into edits_
     };
     struct Block {
-        std::unique_ptr<Cell[]> cells;
-        std::unique_ptr<CellKind[]> kinds;
-        std::string buffer;   // the texts and blobs of the block's rows, one after another
+        Cell* cells = nullptr;
+        CellKind* kinds = nullptr;
+        char* text = nullptr;   // the texts and blobs of the block's rows, one after another
+        quint32 textSize = 0;
+        quint32 textCapacity = 0;
     };
 
 public:
@@ -65,8 +69,8 @@ public:
         const CellKind* kinds_ = nullptr;
     };
 
-    // Empties the store for rows of `width` values. The first block's memory is kept for the
-    // next rows of the same width: a unidirectional walk empties the store at every rowset.
+    // Empties the store for rows of `width` values. The arena's first chunk is kept for the next
+    // rows: a unidirectional walk empties the store at every rowset.
     void reset(int width);
 
     int size() const { return size_; }
@@ -134,6 +138,7 @@ private:
     }
     void putBytes(int field, CellKind kind, const char* data, qsizetype size);
     void startBlock();   // a new block, its first row the last row
+    void growText(size_t needed);   // room for `needed` more bytes in the last block's texts
 
     struct LastRow {
         Cell* cells = nullptr;
@@ -144,7 +149,8 @@ private:
     int width_ = 0;
     int size_ = 0;
     std::deque<Block> blocks_;   // a deque: appending a block moves none of the others
-    Block spare_;                // an emptied block of rows of width_, taken by startBlock
+    RowArena arena_;             // the blocks' cells and texts
+    quint32 lastTextSize_ = 0;   // of the last block filled, to size the next one's texts
     LastRow last_;
     std::vector<QVariant> edits_;
 };

@@ -71,8 +71,13 @@ TEST(DialectPasses, Division)
 {
     expectCases({
         {"select 7/2 x from dual", "select ORA_DIV(7, 2) x from dual"},
-        {"select n / 2 * 3 x, d + 1/24 y from t", "select ORA_MUL(ORA_DIV(n, 2), 3) x, d + ORA_DIV(1, 24) y from t"},
-        {"select n / (n / 2) x from t", "select ORA_DIV(n, (ORA_DIV(n, 2))) x from t"},
+        {"select n / 2 * 3 x, d + 1/24 y from t", "select ORA_MUL(ORA_QUOT(n, 2), 3) x, ORA_DATE_SECONDS(d + ORA_DIV(1, 24)) y from t"},
+        {"select n / (n / 2) x from t", "select ORA_DIV(n, (ORA_QUOT(n, 2))) x from t"},
+        // A quotient read by arithmetic or a comparison keeps NUMBER's 38 digits; a plain
+        // comparison without one stays as it is, for its index.
+        {"select 1/3 + 2/3 x from t where n / 3 * 3 = n and (n + 1) / 2 > 0 and n = :n + 1",
+         "select ORA_ADD(ORA_QUOT(1, 3), ORA_QUOT(2, 3)) x from t where ORA_CMP(ORA_MULQ(ORA_QUOT(n, 3), 3), n) = 0"
+         " and ORA_CMP(ORA_QUOT((ORA_ADD(n, 1)), 2), 0) > 0 and n = ORA_ADD(:n, 1)"},
     });
 }
 
@@ -84,13 +89,14 @@ TEST(DialectPasses, DecimalArithmetic)
         {"select n + n * 2 * n - 1 x from t", "select ORA_ADD(n, ORA_MUL(n, 2, n), ORA_NEG(1)) x from t"},
         {"select n - (n - 1) x, -n * 2 y, (n + 1) * :n z from t",
          "select ORA_ADD(n, ORA_NEG((ORA_ADD(n, ORA_NEG(1))))) x, ORA_MUL(-n, 2) y, ORA_MUL((ORA_ADD(n, 1)), :n) z from t"},
-        {"select n * 2 / 3 * n x from t", "select ORA_MUL(ORA_DIV(ORA_MUL(n, 2), 3), n) x from t"},
+        {"select n * 2 / 3 * n x from t", "select ORA_MUL(ORA_QUOT(ORA_MUL(n, 2), 3), n) x from t"},
         {"select null + n x, n * null y, s * 2 z from t", "select ORA_ADD(null, n) x, ORA_MUL(n, null) y, ORA_MUL(TO_NUMBER(s), 2) z from t"},
         {"update t set n = n * 1.1 where n + 0.1 = 0.3", "update t set n = ORA_MUL(n, 1.1) where ORA_ADD(n, 0.1) = 0.3"},
         {"select n + 1 || s x from t", "select ORA_CONCAT(ORA_ADD(n, 1) , s) x from t"},
-        // A date plus days stays SQLite's sum of day counts.
+        // A date plus days is SQLite's sum of day counts, brought to its whole second.
         {"select d + 1 x, 1 + d y, d - 1 z, d - d w, :d - 0.5 v, d + 1 - 2 u from t",
-         "select d + 1 x, 1 + d y, d - 1 z, ORA_DAYS_BETWEEN(d, d) w, :d - 0.5 v, d + 1 - 2 u from t"},
+         "select ORA_DATE_SECONDS(d + 1) x, ORA_DATE_SECONDS(1 + d) y, ORA_DATE_SECONDS(d - 1) z, ORA_DAYS_BETWEEN(d, d) w,"
+         " ORA_DATE_SECONDS(:d - 0.5) v, ORA_DATE_SECONDS(ORA_DATE_SECONDS(d + 1) - 2) u from t"},
         // The days between two dates are counted in whole seconds, then computed as numbers.
         {"select (d - d) * 24 x, d - d + 1 y from t",
          "select ORA_MUL((ORA_DAYS_BETWEEN(d, d)), 24) x, ORA_ADD(ORA_DAYS_BETWEEN(d, d), 1) y from t"},
@@ -121,6 +127,16 @@ TEST(DialectPasses, ImplicitConversions)
          "update t set d = TO_DATE(:s), s = ORA_STORED_TEXT(ORA_DATE_TEXT(d), 10, 0, 0, '\"T\".\"S\"'),"
          " n = TO_NUMBER('3') where n = TO_NUMBER(:s)"},
         {"insert into t (d, n) values ('05/02/2024', :s)", "insert into t (d, n) values (TO_DATE('05/02/2024'), TO_NUMBER(:s))"},
+        // A DEFAULT literal is fitted when a row takes it; a number for a NUMBER, or an
+        // expression, stays as written.
+        {"create table x.t2 (c char(3) default 'ab' not null, n number(5, 1) default -1.25, m number default 2,"
+         " d date default sysdate, primary key (c))",
+         "create table x.t2 (c char(3) default (ORA_STORED_TEXT('ab', 3, 0, 1, '\"X\".\"T2\".\"C\"')) not null,"
+         " n number(5, 1) default (ORA_NUMBER_CAST(-1.25, 5, 1)), m number default 2, d date default sysdate, primary key (c))"},
+        // A query's columns are of types not known here: each is fitted to its column.
+        {"insert into t (d, n) select d, s from t",
+         "insert into t (d, n) WITH ora_rows(ora_c1, ora_c2) AS (select d, s from t) SELECT ORA_STORED_DATE(ora_c1),"
+         " ORA_STORED_NUMBER(ora_c2) FROM ora_rows"},
         // Through a derived table's columns, and through a WITH query's.
         {"select * from (select d \"Data\" from t) where upper(\"Data\") like '%05%'",
          "select * from (select d \"Data\" from t) where upper(ORA_DATE_TEXT(\"Data\")) like '%05%'"},
@@ -270,7 +286,7 @@ TEST(DialectPasses, OuterJoinsWithLikeBetweenAndTheirRefusals)
 {
     expectCases({
         {"select 1 x from t, u where u.id(+) = t.n and u.d(+) between :d and :d + 1",
-         "select 1 x from t LEFT JOIN u ON u.id = t.n AND u.d between :d and :d + 1 where 1=1 and 1=1"},
+         "select 1 x from t LEFT JOIN u ON u.id = t.n AND u.d between :d and ORA_DATE_SECONDS(:d + 1) where 1=1 and 1=1"},
         {"select 1 x from t, t w where w.s(+) like 'A%' and w.n(+) = t.n",
          "select 1 x from t LEFT JOIN t w ON w.s like 'A%' AND w.n = t.n where 1=1 and 1=1"},
         {"select 1 x from t, u where u.id(+) in (1, 2)",

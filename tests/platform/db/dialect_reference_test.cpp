@@ -97,6 +97,77 @@ TEST_F(DialectReferenceTest, DateArithmeticCountsDays)
     });
 }
 
+// "Datetime/Interval Arithmetic": a DATE plus or minus a number is a DATE, and a DATE holds whole
+// seconds ("DATE Data Type"): 10:00 + 1/24 is 11:00 exactly, equal to 11:00 and not after it, in a
+// query, in a stored value, and where several fractions add up. A sum past the years a DATE holds
+// is ORA-01841 ("Datetime Format Models", year between -4713 and +9999).
+TEST_F(DialectReferenceTest, DateArithmeticLandsOnWholeSeconds)
+{
+    expectAnswers(*this, {
+        {"select count(*) from zepra.amostra where id = 2 and criada + 1/24 = to_date('31/01/2024 09:30', 'DD/MM/YYYY HH24:MI')",
+         "1"},
+        {"select count(*) from zepra.amostra where id = 2 and criada + 1/24 > to_date('31/01/2024 09:30', 'DD/MM/YYYY HH24:MI')",
+         "0"},
+        {"select count(*) from zepra.amostra where id = 2 and criada - 1/24 - 1/1440 = to_date('31/01/2024 07:29', 'DD/MM/YYYY HH24:MI')",
+         "1"},
+        // 8/24 (0.33...3, short of 8 hours) is 08:00, as the usual trunc(d) + 8/24 gives; 1/3 of a
+        // day three times is one day; 1/86400 is one second.
+        {"select to_char(coleta + 8/24, 'HH24:MI:SS'), to_char(coleta + 1/86400, 'HH24:MI:SS') from zepra.amostra where id = 1",
+         "08:00:00|00:00:01"},
+        {"select count(*) from zepra.amostra where id = 1 and coleta + 1/3 + 1/3 + 1/3 = coleta + 1", "1"},
+        {"select to_date('31/12/9999', 'DD/MM/YYYY') + 1 from dual", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+    });
+    exec(QStringLiteral("update zepra.amostra set criada = criada + 1/24 where id = 2"));
+    exec(QStringLiteral("insert into zepra.amostra (id, coleta) select 5, coleta + 7/24 from zepra.amostra where id = 1"));
+    expectAnswers(*this, {
+        {"select id from zepra.amostra where criada = to_date('31/01/2024 09:30', 'DD/MM/YYYY HH24:MI')", "2"},
+        {"select id from zepra.amostra where coleta = to_date('05/02/2024 07:00', 'DD/MM/YYYY HH24:MI')", "5"},
+    });
+}
+
+// Stored values take their column's rules on every path ("Data Types", "Implicit Data
+// Conversion"): INSERT ... SELECT into a NUMBER reads a text with the session's decimal
+// character, so MAX compares numbers; a whole number written with a point is stored as the
+// number it is, every digit kept; a text that is no number is ORA-01722.
+TEST_F(DialectReferenceTest, StoredNumbersAreNumbersOnEveryPath)
+{
+    exec(QStringLiteral("create table zepra.medida (x number, big number(18))"));
+    exec(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
+    exec(QStringLiteral("insert into zepra.medida (x) select '10,5' from dual"));
+    exec(QStringLiteral("insert into zepra.medida (x) select '9,75' from dual"));
+    exec(QStringLiteral("insert into zepra.medida (x, big) values (1234567890123456.0, 1234567890123456.0)"));
+    exec(QStringLiteral("insert into zepra.medida (x, big) values (:x, :x)"),
+         {number(QStringLiteral("x"), 1234567890123457.0)});
+    expectAnswers(*this, {
+        {"select max(x), min(x) from zepra.medida where big is null", "10.5|9.75"},
+        {"select to_char(x), to_char(big), x - 1234567890123450, to_char(big, 'FM9999999999999999999') from zepra.medida"
+         " where big is not null order by x",
+         "1234567890123456|1234567890123456|6|1234567890123456;1234567890123457|1234567890123457|7|1234567890123457"},
+        {"select to_char(x) from zepra.medida where big = 1234567890123456", "1234567890123456"},
+    });
+    EXPECT_TRUE(errorOf([&] { exec(QStringLiteral("insert into zepra.medida (x) select 'dez' from dual")); })
+                    .startsWith(QLatin1String("ORA-01722")));
+}
+
+// "CREATE TABLE", DEFAULT: the value a row takes for a column it does not name is stored as any
+// value is, blank-padded to a CHAR's length and rounded to a NUMBER's scale; a text for a NUMBER
+// or a DATE is read by the session's formats when the row is inserted.
+TEST_F(DialectReferenceTest, ColumnDefaultsAreFittedToTheirColumns)
+{
+    exec(QStringLiteral("create table zepra.padrao (id number(4), c char(3) default 'ab' not null,"
+                        " n number(5, 1) default 1.26, m number(5) default -7.5, x number default '2,5',"
+                        " d date default '05/02/2024', v varchar2(5) default 'ab')"));
+    exec(QStringLiteral("BEGIN ZEPRA.SET_NLS_PARAMETERS; END;"));
+    exec(QStringLiteral("insert into zepra.padrao (id) values (1)"));
+    expectAnswers(*this, {
+        {"select '[' || c || ']', length(c), n, m, x, to_char(d, 'YYYY-MM-DD'), '[' || v || ']' from zepra.padrao",
+         "[ab ]|3|1.3|-8|2.5|2024-02-05|[ab]"},
+    });
+    EXPECT_EQ(show(rows(QStringLiteral("select id from zepra.padrao where c = :p"),
+                        {text(QStringLiteral("p"), QStringLiteral("ab "))})),
+              QStringLiteral("1"));
+}
+
 TEST_F(DialectReferenceTest, ImplicitConversionsFollowTheSessionsFormats)
 {
     expectAnswers(*this, {

@@ -96,6 +96,37 @@ TEST(RowStore, RowsStayWhereTheyWereWhileManyMoreAreAppended)
     EXPECT_EQ(rows.width(), 3);
 }
 
+// The rows live in chunks of memory that a reset takes again: rows of another width after a
+// reset, values larger than a chunk, and a store of many chunks read back whole.
+TEST(RowStore, RowsRefilledAfterAResetAndValuesLargerThanAChunkReadBack)
+{
+    RowStore rows;
+    const QByteArray large(300 * 1024, 'x');   // larger than the first chunks
+    for (int width : {2, 5, 1}) {
+        rows.reset(width);
+        for (int r = 0; r < 20000; ++r) {   // a few megabytes: chunks past the first ones
+            rows.appendRow();
+            rows.setInteger(0, qint64(r) * width);
+            if (width > 1) {
+                const QByteArray text = r == 700 ? large : textOf(r).toUtf8();
+                rows.setText(width - 1, text.constData(), text.size());
+            }
+        }
+        ASSERT_EQ(rows.size(), 20000);
+        for (int r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(rows.variant(r, 0).toLongLong(), qint64(r) * width) << width << ' ' << r;
+            if (width > 1) {
+                ASSERT_EQ(rows.variant(r, width - 1).toString(), r == 700 ? QString::fromLatin1(large) : textOf(r))
+                    << width << ' ' << r;
+            }
+            for (int f = 1; f < width - 1; ++f)
+                ASSERT_TRUE(rows.variant(r, f).isNull());
+        }
+    }
+    RowStore moved = std::move(rows);
+    EXPECT_EQ(moved.variant(19999, 0).toLongLong(), 19999);
+}
+
 TEST(RowStore, ARowTakenBackLeavesTheOthersAsTheyWere)
 {
     RowStore rows;

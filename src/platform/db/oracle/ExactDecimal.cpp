@@ -275,6 +275,126 @@ bool divideDecimals(const Decimal& a, const Decimal& b, double& out)
     return true;
 }
 
+bool quotientDecimal(const Decimal& a, const Decimal& b, Decimal& out)
+{
+    // a / b = (a.units / b.units) x 10^(b.scale - a.scale): the units divided, the scales after.
+    const WideUnsigned n = magnitude(a.units);
+    const WideUnsigned d = magnitude(b.units);
+    if (d == 0 || d > WideUnsigned(kWidePow10[kMaxPower - 1]))
+        return false;   // the remainder times 10 would not fit
+    // Long division: the whole part, then fraction digits until 38 are significant; the next
+    // digit rounds the last.
+    WideUnsigned units = n / d;
+    WideUnsigned rest = n % d;
+    int significant = units == 0 ? 0 : int(digitsOf(units).size());
+    if (significant > kMaxPower)
+        return false;
+    int fraction = 0;
+    while (rest != 0 && significant < kMaxPower && fraction < 2 * kMaxPower) {
+        rest *= 10;
+        units = units * 10 + rest / d;
+        rest %= d;
+        ++fraction;
+        if (units != 0)
+            ++significant;
+    }
+    if (rest != 0 && (rest * 10) / d >= 5)
+        ++units;
+    if (units >= WideUnsigned(kWidePow10[kMaxPower]) && fraction > 0) {   // 99..9 rounded up a digit
+        units /= 10;
+        --fraction;
+    }
+    const WideInt signedUnits = (a.units < 0) != (b.units < 0) ? -WideInt(units) : WideInt(units);
+    const int scale = fraction + a.scale - b.scale;
+    if (scale >= 0) {
+        out = trimmed({signedUnits, scale});
+        return true;
+    }
+    WideInt whole = 0;
+    if (!scaleUp(signedUnits, -scale, whole))
+        return false;
+    out = {whole, 0};
+    return true;
+}
+
+Decimal toNumberPrecision(const Decimal& d)
+{
+    Decimal out = d;
+    if (d.scale > 0 && magnitude(d.units) >= WideUnsigned(kWidePow10[kMaxPower]))
+        roundDecimal(d, d.scale - 1, false, out);   // one digit fewer, which 128 bits hold
+    return out;
+}
+
+bool compareDecimals(const Decimal& a, const Decimal& b, int& out)
+{
+    WideInt ua = 0;
+    WideInt ub = 0;
+    int scale = 0;
+    if (a.scale == b.scale) {
+        ua = a.units;
+        ub = b.units;
+    } else if (!align(a, b, ua, ub, scale)) {
+        return false;
+    }
+    out = ua < ub ? -1 : ua > ub ? 1 : 0;
+    return true;
+}
+
+bool roundDecimal(const Decimal& d, int places, bool truncate, Decimal& out)
+{
+    if (places >= d.scale) {
+        out = d;
+        return true;
+    }
+    const int drop = d.scale - places;   // digits cut from the units
+    if (drop > kMaxPower) {
+        out = {};   // every digit is below the place: 0 (even rounding cannot reach 10^38 units)
+        return true;
+    }
+    const WideInt power = kWidePow10[drop];
+    WideInt kept = d.units / power;   // toward zero
+    const WideInt rest = d.units % power;
+    if (!truncate && magnitude(rest) * 2 >= magnitude(power))
+        kept += d.units < 0 ? -1 : 1;
+    if (places >= 0) {
+        out = trimmed({kept, places});
+        return true;
+    }
+    WideInt whole = 0;
+    if (!scaleUp(kept, -places, whole))
+        return false;
+    out = {whole, 0};
+    return true;
+}
+
+bool modDecimals(const Decimal& a, const Decimal& b, Decimal& out)
+{
+    WideInt ua = 0;
+    WideInt ub = 0;
+    int scale = 0;
+    if (!align(a, b, ua, ub, scale) || ub == 0)
+        return false;
+    out = trimmed({ua % ub, scale});   // C++'s % keeps the dividend's sign, as MOD does
+    return true;
+}
+
+bool remainderDecimals(const Decimal& a, const Decimal& b, Decimal& out)
+{
+    WideInt ua = 0;
+    WideInt ub = 0;
+    int scale = 0;
+    if (!align(a, b, ua, ub, scale) || ub == 0)
+        return false;
+    const WideInt quotient = ua / ub;   // toward zero, so `rest` has the dividend's sign
+    WideInt rest = ua % ub;
+    const WideUnsigned twice = magnitude(rest) * 2;
+    const WideUnsigned divisor = magnitude(ub);
+    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
+        rest += ua < 0 ? WideInt(divisor) : -WideInt(divisor);   // N is one further from zero
+    out = trimmed({rest, scale});
+    return true;
+}
+
 void DecimalTotal::add(const Decimal* exact, double value)
 {
     ++count_;

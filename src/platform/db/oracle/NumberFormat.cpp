@@ -181,6 +181,9 @@ QString latin(const std::string& digits)
     return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
 }
 
+// The digits written by a number format model (the body of both formatNumber).
+QString formatDigits(DecimalDigits d, const Model& m, const NumberSymbols& symbols);
+
 } // namespace
 
 double parseNumberText(const QString& text, QChar decimal)
@@ -240,8 +243,29 @@ QString formatNumber(double value, const QString& mask, const NumberSymbols& sym
         return oracleNumberText(value, symbols.decimal);
     if (!std::isfinite(value))
         return QString(widthOf(m), QLatin1Char('#'));
+    return formatDigits(decimalDigits(value), m, symbols);
+}
 
-    DecimalDigits d = decimalDigits(value);
+QString formatNumber(qint64 value, const QString& mask, const NumberSymbols& symbols)
+{
+    const Model m = modelOf(mask);
+    if (m.textMinimum)
+        return QString::number(value);
+    DecimalDigits d;
+    d.negative = value < 0;
+    d.digits = std::to_string(value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value));
+    d.exponent = int(d.digits.size());
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.empty())
+        d = {};
+    return formatDigits(d, m, symbols);
+}
+
+namespace {
+
+QString formatDigits(DecimalDigits d, const Model& m, const NumberSymbols& symbols)
+{
     d.exponent += m.shift;   // V: times ten to the number of digits after it
     QString exponentText;
     if (m.scientific && !d.digits.empty()) {
@@ -355,6 +379,8 @@ QString formatNumber(double value, const QString& mask, const NumberSymbols& sym
     QString out = room + body.left(lead) + prefix + body.mid(lead) + suffix;
     return m.fm ? out.trimmed() : out;
 }
+
+} // namespace
 
 double parseNumber(const QString& text, const QString& mask, const NumberSymbols& symbols)
 {

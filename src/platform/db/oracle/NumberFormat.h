@@ -1,6 +1,7 @@
 #pragma once
 #include <QChar>
 #include <QString>
+#include <QtGlobal>
 
 namespace db::sqlite {
 
@@ -23,6 +24,8 @@ bool isNumberMask(const QString& mask);
 // whole width when the integer part does not fit. Throws DbError (ORA-01481) for a mask that
 // is no number format model.
 QString formatNumber(double value, const QString& mask, const NumberSymbols& symbols);
+// A whole number, every digit kept (a double holds 15 of an id's 18).
+QString formatNumber(qint64 value, const QString& mask, const NumberSymbols& symbols);
 
 // TO_NUMBER(text, mask). Throws DbError: ORA-01722 when the text does not fit the mask,
 // ORA-01481 for a mask that is no number format model.

@@ -61,13 +61,16 @@ DecimalDigits decimalDigits(double value)
         return d;
     d.negative = value < 0;
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));   // d.dddddddddddddde+XX
+    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)   // whole: every digit
+        std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(value));
+    else
+        std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));   // d.dddddddddddddde+XX
     std::string digits;
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
             digits += *p;
-    d.exponent = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    d.exponent = *p == 'e' ? std::atoi(p + 1) + 1 : int(digits.size());
     while (!digits.empty() && digits.back() == '0')
         digits.pop_back();
     d.digits = digits;
@@ -184,7 +187,8 @@ QString oracleNumberText(double value, QChar decimal)
         return QStringLiteral("Nan");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("~") : QStringLiteral("-~");
-    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+    // A whole double below 2^53 is exactly that whole number: every digit of a 16-digit id.
+    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
         return QString::number(qint64(value));
     // NUMBER keeps decimal digits exactly; a double is cut back to 15 significant ones.
     char buffer[64];

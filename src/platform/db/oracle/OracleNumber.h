@@ -9,7 +9,8 @@ namespace db::sqlite {
 // keeps binary fractions, so 2.675 is taken as 2.675 and not as 2.67499999999999982236431605997495353221893310546875.
 struct DecimalDigits {
     bool negative = false;
-    std::string digits;   // significant digits, at most 15, no leading or trailing zeros; empty for 0
+    std::string digits;   // significant digits, no leading or trailing zeros; empty for 0; at most 15
+                          // of a fraction, every one of a whole number below 2^53
     int exponent = 0;     // value = 0.d1d2d3... x 10^exponent
 };
 

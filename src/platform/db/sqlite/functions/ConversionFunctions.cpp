@@ -51,7 +51,10 @@ void toChar(sqlite3_context* ctx, int argc, Args argv)
     const QString mask = rawText(argv[1]);
     if (isNumberMask(mask)) {
         const NumberSymbols symbols = numberSymbols(s, argc, argv);
-        resultText(ctx, formatNumber(numberOf(argv[0], s), mask, symbols));
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+            resultText(ctx, formatNumber(qint64(sqlite3_value_int64(argv[0])), mask, symbols));
+        else
+            resultText(ctx, formatNumber(numberOf(argv[0], s), mask, symbols));
         return;
     }
     if (!isDateMask(mask))

@@ -101,6 +101,21 @@ void extractFrom(sqlite3_context* ctx, int argc, Args argv)
         throw DbError(QStringLiteral("ORA-30076: invalid extract field for extract source"));
 }
 
+// ORA_DATE_SECONDS(date +/- days): Oracle's DATE holds whole seconds, so a date plus a fraction
+// of a day (d + 1/24) lands on the second, exactly where the same clock time read from text
+// does; ORA-01841 past the years a DATE holds.
+void wholeSeconds(sqlite3_context* ctx, int, Args argv)
+{
+    if (!isNumeric(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QDateTime date = fromDayCount(sqlite3_value_double(argv[0]));
+    if (!date.isValid())
+        throw DbError(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
+    resultDate(ctx, date);
+}
+
 } // namespace
 
 void dateFunctions(Builtins& out)
@@ -113,6 +128,7 @@ void dateFunctions(Builtins& out)
     out.push_back(scalar("LAST_DAY", R::Date, 1, 1, guarded<lastDayOf>));
     out.push_back(scalar("NEXT_DAY", R::Date, 2, 2, guarded<nextDayOf>, {1}));
     out.push_back(internal("ORA_DAYS_BETWEEN", R::Number, 2, 2, guarded<daysBetween>));
+    out.push_back(internal("ORA_DATE_SECONDS", R::Date, 1, 1, guarded<wholeSeconds>));
     out.push_back(internal("ORA_EXTRACT", R::Number, 2, 2, guarded<extractFrom>));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/server/ServerModel.h"
 #include "platform/db/sqlite/server/SqliteValues.h"
 #include <cmath>
+#include <cstring>
 
 namespace db::sqlite {
 
@@ -38,10 +39,42 @@ QString textOf(sqlite3_value* v, const ServerSession& s)
     }
 }
 
+namespace {
+
+// A mark, the scale, the units' 16 bytes.
+constexpr char kQuotientMark = 'Q';
+constexpr int kQuotientBytes = 2 + int(sizeof(WideInt));
+
+} // namespace
+
+void resultQuotient(sqlite3_context* ctx, const Decimal& d)
+{
+    unsigned char bytes[kQuotientBytes];
+    bytes[0] = static_cast<unsigned char>(kQuotientMark);
+    bytes[1] = static_cast<unsigned char>(d.scale);
+    std::memcpy(bytes + 2, &d.units, sizeof(WideInt));
+    sqlite3_result_blob(ctx, bytes, kQuotientBytes, SQLITE_TRANSIENT);
+}
+
+bool quotientOf(sqlite3_value* v, Decimal& out)
+{
+    if (sqlite3_value_type(v) != SQLITE_BLOB || sqlite3_value_bytes(v) != kQuotientBytes)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+    if (bytes[0] != static_cast<unsigned char>(kQuotientMark))
+        return false;
+    out.scale = bytes[1];
+    std::memcpy(&out.units, bytes + 2, sizeof(WideInt));
+    return true;
+}
+
 double numberOf(sqlite3_value* v, const ServerSession& s)
 {
     if (isNumeric(v))
         return sqlite3_value_double(v);
+    Decimal quotient;
+    if (quotientOf(v, quotient))
+        return nearestDouble(quotient);
     return parseNumberText(rawText(v), decimalOf(s));
 }
 
@@ -53,8 +86,31 @@ bool exactNumberOf(sqlite3_value* v, const ServerSession& s, Decimal& exact, dou
         value = double(i);
         return true;
     }
+    if (quotientOf(v, exact)) {
+        value = nearestDouble(exact);
+        return true;
+    }
     value = numberOf(v, s);
     return exactDecimal(value, exact);
+}
+
+int compareNumbers(sqlite3_value* a, sqlite3_value* b, const ServerSession& s)
+{
+    if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
+        const sqlite3_int64 x = sqlite3_value_int64(a);
+        const sqlite3_int64 y = sqlite3_value_int64(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    Decimal da;
+    Decimal db;
+    double x = 0;
+    double y = 0;
+    int order = 0;
+    const bool exactA = exactNumberOf(a, s, da, x);
+    const bool exactB = exactNumberOf(b, s, db, y);
+    if (exactA && exactB && compareDecimals(da, db, order))
+        return order;
+    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 double wholeOf(sqlite3_value* v, const ServerSession& s)
@@ -101,6 +157,16 @@ void resultDecimal(sqlite3_context* ctx, const Decimal& d)
         sqlite3_result_int64(ctx, whole);
     else
         sqlite3_result_double(ctx, nearestDouble(d));
+}
+
+void resultOperand(sqlite3_context* ctx, const Decimal& d)
+{
+    constexpr WideInt kFifteenDigits = 1000000000000000;   // a double holds any 15 of them
+    int64_t whole = 0;
+    if (wholeInteger(d, whole) || (d.units < kFifteenDigits && d.units > -kFifteenDigits && d.scale <= 22))
+        resultDecimal(ctx, d);
+    else
+        resultQuotient(ctx, d);
 }
 
 void resultDate(sqlite3_context* ctx, const QDateTime& dt)

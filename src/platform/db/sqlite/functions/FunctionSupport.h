@@ -58,9 +58,20 @@ QChar groupOf(const ServerSession& s);
 QString textOf(sqlite3_value* v, const ServerSession& s);
 // A value converted to a number as Oracle converts it implicitly (ORA-01722 otherwise).
 double numberOf(sqlite3_value* v, const ServerSession& s);
+// ORA_QUOT's value: a quotient to NUMBER's 38 digits, which a double does not hold, handed to
+// the arithmetic function that reads it (the front end puts it nowhere else).
+void resultQuotient(sqlite3_context* ctx, const Decimal& d);
+bool quotientOf(sqlite3_value* v, Decimal& out);
+// A result read by another arithmetic function or a comparison: as resultDecimal while a double
+// holds its digits, otherwise every digit (resultQuotient).
+void resultOperand(sqlite3_context* ctx, const Decimal& d);
+
 // A number argument as the decimal it stands for, and as a double: false, with only the double,
 // for a value that has no decimal 128 bits hold (infinities, beyond 10^36).
 bool exactNumberOf(sqlite3_value* v, const ServerSession& s, Decimal& exact, double& value);
+// Two values compared as numbers (-1, 0, 1), on their decimals: integers beyond 2^53 and
+// decimals beyond 15 digits keep every digit. ORA-01722 for a text that is no number.
+int compareNumbers(sqlite3_value* a, sqlite3_value* b, const ServerSession& s);
 // An integer argument as Oracle takes it: the number cut to its whole part.
 double wholeOf(sqlite3_value* v, const ServerSession& s);
 // A date argument: a day count, or a text in the session's date format and language.

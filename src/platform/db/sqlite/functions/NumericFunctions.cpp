@@ -13,8 +13,8 @@ namespace db::sqlite {
 namespace {
 
 // ORA_ADD(a, b, ...) and ORA_MUL(a, b, ...): a chain of + or of *, a subtracted term as
-// ORA_NEG(b), decimal as NUMBER computes (see ExactDecimal.h for the rule and its limit: exact for
-// operands and results of up to 15 significant digits). Integers stay integers while 64 bits
+// ORA_NEG(b), decimal as NUMBER computes (see ExactDecimal.h for the rule and its limit); a
+// quotient term (ORA_QUOT) brings NUMBER's 38 digits. Integers stay integers while 64 bits
 // hold them.
 enum class Operation { Add, Multiply };
 
@@ -30,7 +30,7 @@ bool decimalStep(const Decimal& a, const Decimal& b, Decimal& out)
     return Op == Operation::Add ? addDecimals(a, b, out) : multiplyDecimals(a, b, out);
 }
 
-template <Operation Op>
+template <Operation Op, bool Operand>
 void chain(sqlite3_context* ctx, int argc, Args argv)
 {
     if (nullResult(ctx, argc, argv))
@@ -69,7 +69,11 @@ void chain(sqlite3_context* ctx, int argc, Args argv)
         approximate = Op == Operation::Add ? approximate + value : approximate * value;
     }
     if (isExact) {
-        resultDecimal(ctx, exact);
+        exact = toNumberPrecision(exact);
+        if (Operand)
+            resultOperand(ctx, exact);
+        else
+            resultDecimal(ctx, exact);
         return;
     }
     if (!std::isfinite(approximate))
@@ -77,18 +81,32 @@ void chain(sqlite3_context* ctx, int argc, Args argv)
     resultNumber(ctx, approximate);
 }
 
+// ORA_CMP(a, b): -1, 0 or 1, a comparison of numbers where one holds a quotient's 38 digits.
+void compare(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (nullResult(ctx, argc, argv))
+        return;
+    sqlite3_result_int(ctx, compareNumbers(argv[0], argv[1], session(ctx)));
+}
+
 // ORA_NEG: a subtracted term, read as Oracle reads a number.
 void negate(sqlite3_context* ctx, int argc, Args argv)
 {
     if (nullResult(ctx, argc, argv))
         return;
+    Decimal quotient;
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) != INT64_MIN)
         sqlite3_result_int64(ctx, -sqlite3_value_int64(argv[0]));
+    else if (quotientOf(argv[0], quotient))
+        resultQuotient(ctx, {-quotient.units, quotient.scale});   // read by the chain it is a term of
     else
         resultNumber(ctx, -numberOf(argv[0], session(ctx)));
 }
 
 // ORA_DIV: Oracle's a / b, never SQLite's integer division; the double nearest the exact quotient.
+// ORA_QUOT (Operand): the quotient to 38 significant digits, for the arithmetic function that
+// takes it as an operand (see resultQuotient).
+template <bool Operand>
 void divide(sqlite3_context* ctx, int argc, Args argv)
 {
     if (nullResult(ctx, argc, argv))
@@ -111,26 +129,50 @@ void divide(sqlite3_context* ctx, int argc, Args argv)
             return;
         }
     }
+    Decimal digits;
+    if (Operand && exactA && exactB && quotientDecimal(a, b, digits)) {
+        resultOperand(ctx, digits);
+        return;
+    }
     double quotient = 0;
     if (!exactA || !exactB || !divideDecimals(a, b, quotient))
         quotient = x / y;
     resultNumber(ctx, quotient);
 }
 
-void mod(sqlite3_context* ctx, int argc, Args argv)
+// MOD and REMAINDER on the operands' decimals; doubles only for what 128 bits cannot align.
+template <bool Remainder>
+void modulo(sqlite3_context* ctx, int argc, Args argv)
 {
     const ServerSession& s = session(ctx);
     if (nullResult(ctx, argc, argv))
         return;
-    resultNumber(ctx, oracleMod(numberOf(argv[0], s), numberOf(argv[1], s)));
-}
-
-void remainder(sqlite3_context* ctx, int argc, Args argv)
-{
-    const ServerSession& s = session(ctx);
-    if (nullResult(ctx, argc, argv))
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER && !Remainder) {
+        const sqlite3_int64 m = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+        sqlite3_result_int64(ctx, n == 0 ? m : n == -1 ? 0 : m % n);
         return;
-    resultNumber(ctx, oracleRemainder(numberOf(argv[0], s), numberOf(argv[1], s)));
+    }
+    Decimal m;
+    Decimal n;
+    double x = 0;
+    double y = 0;
+    const bool exactM = exactNumberOf(argv[0], s, m, x);
+    const bool exact = exactNumberOf(argv[1], s, n, y) && exactM;
+    if (y == 0) {
+        if (Remainder)
+            throw DbError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+        if (isNumeric(argv[0]))
+            sqlite3_result_value(ctx, argv[0]);   // MOD(m, 0) is m
+        else
+            resultNumber(ctx, x);
+        return;
+    }
+    Decimal result;
+    if (exact && (Remainder ? remainderDecimals(m, n, result) : modDecimals(m, n, result)))
+        resultDecimal(ctx, result);
+    else
+        resultNumber(ctx, Remainder ? oracleRemainder(x, y) : oracleMod(x, y));
 }
 
 // ORA_NUMBER_CAST(n, p, s): CAST(n AS NUMBER(p, s)), rounded to the scale and refused when more
@@ -155,7 +197,23 @@ void numberCast(sqlite3_context* ctx, int argc, Args argv)
         sqlite3_result_int64(ctx, v);
         return;
     }
-    const double n = oracleRound(numberOf(argv[0], s), int(scale));
+    Decimal exact;
+    double value = 0;
+    Decimal rounded;
+    if (exactNumberOf(argv[0], s, exact, value) && roundDecimal(exact, int(scale), false, rounded)) {
+        // At most precision - scale digits before the point: |units| < 10^precision at the scale.
+        const int digits = int(precision - scale);
+        Decimal limit{1, digits < 0 ? -digits : 0};
+        for (int i = 0; i < digits && i < 38; ++i)
+            limit.units *= 10;
+        int order = 0;
+        if (digits < 38 && compareDecimals({rounded.units < 0 ? -rounded.units : rounded.units, rounded.scale}, limit, order)
+            && order >= 0)
+            throw DbError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
+        resultDecimal(ctx, rounded);
+        return;
+    }
+    const double n = oracleRound(value, int(scale));
     if (std::fabs(n) >= std::pow(10.0, precision - scale))
         throw DbError(QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
     resultNumber(ctx, n);
@@ -188,8 +246,18 @@ void roundNumber(sqlite3_context* ctx, int argc, Args argv)
         return;
     }
     const double places = argc > 1 ? std::clamp(wholeOf(argv[1], s), -400.0, 400.0) : 0.0;
-    const double n = numberOf(argv[0], s);
-    resultNumber(ctx, Truncate ? oracleTrunc(n, int(places)) : oracleRound(n, int(places)));
+    // A whole number to places at or right of the point is itself, every digit kept.
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && places >= 0) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    Decimal exact;
+    double n = 0;
+    Decimal rounded;
+    if (exactNumberOf(argv[0], s, exact, n) && roundDecimal(exact, int(places), Truncate, rounded))
+        resultDecimal(ctx, rounded);
+    else
+        resultNumber(ctx, Truncate ? oracleTrunc(n, int(places)) : oracleRound(n, int(places)));
 }
 
 } // namespace
@@ -197,12 +265,16 @@ void roundNumber(sqlite3_context* ctx, int argc, Args argv)
 void numericFunctions(Builtins& out)
 {
     using R = Builtin::Result;
-    out.push_back(internal("ORA_ADD", R::Number, 0, -1, guarded<chain<Operation::Add>>));
-    out.push_back(internal("ORA_MUL", R::Number, 0, -1, guarded<chain<Operation::Multiply>>));
+    out.push_back(internal("ORA_ADD", R::Number, 0, -1, guarded<chain<Operation::Add, false>>));
+    out.push_back(internal("ORA_MUL", R::Number, 0, -1, guarded<chain<Operation::Multiply, false>>));
+    out.push_back(internal("ORA_ADDQ", R::Number, 0, -1, guarded<chain<Operation::Add, true>>));
+    out.push_back(internal("ORA_MULQ", R::Number, 0, -1, guarded<chain<Operation::Multiply, true>>));
+    out.push_back(internal("ORA_CMP", R::Number, 2, 2, guarded<compare>));
     out.push_back(internal("ORA_NEG", R::Number, 1, 1, guarded<negate>));
-    out.push_back(internal("ORA_DIV", R::Number, 2, 2, guarded<divide>));
-    out.push_back(scalar("MOD", R::Number, 2, 2, guarded<mod>));
-    out.push_back(scalar("REMAINDER", R::Number, 2, 2, guarded<remainder>));
+    out.push_back(internal("ORA_DIV", R::Number, 2, 2, guarded<divide<false>>));
+    out.push_back(internal("ORA_QUOT", R::Number, 2, 2, guarded<divide<true>>));
+    out.push_back(scalar("MOD", R::Number, 2, 2, guarded<modulo<false>>));
+    out.push_back(scalar("REMAINDER", R::Number, 2, 2, guarded<modulo<true>>));
     out.push_back(internal("ORA_NUMBER_CAST", R::Number, 3, 3, guarded<numberCast>));
     // A date's ROUND and TRUNC are ORA_ROUND_DATE and ORA_TRUNC_DATE (the front end chooses).
     out.push_back(scalar("ROUND", R::DateOrNumber, 1, 2, guarded<roundNumber<false>>));

@@ -63,13 +63,16 @@ void extreme(sqlite3_context* ctx, int argc, Args argv)
     if (nullResult(ctx, argc, argv))
         return;
     if (isNumeric(argv[0])) {
-        double best = numberOf(argv[0], s);
+        sqlite3_value* best = argv[0];
         for (int i = 1; i < argc; ++i) {
-            const double v = numberOf(argv[i], s);
-            if (Greatest ? v > best : v < best)
-                best = v;
+            const int order = compareNumbers(argv[i], best, s);
+            if (Greatest ? order > 0 : order < 0)
+                best = argv[i];
         }
-        resultNumber(ctx, best);
+        if (sqlite3_value_type(best) == SQLITE_INTEGER)
+            sqlite3_result_value(ctx, best);
+        else
+            resultNumber(ctx, numberOf(best, s));
         return;
     }
     QByteArray best = textOf(argv[0], s).toUtf8();
@@ -108,7 +111,7 @@ void decode(sqlite3_context* ctx, int argc, Args argv)
         if (isNull(expr) || isNull(search))
             return isNull(expr) && isNull(search);
         if (numeric)
-            return numberOf(expr, s) == numberOf(search, s);
+            return compareNumbers(expr, search, s) == 0;
         return sameText(expr, search, s);
     };
     sqlite3_value* chosen = nullptr;

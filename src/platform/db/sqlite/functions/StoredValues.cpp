@@ -1,6 +1,6 @@
 // What a column's declared type does to a value stored in it, where SQLite's own column types
 // do nothing: ORA_STORED_TEXT(value, length, characters, padded, 'column') for VARCHAR2 and CHAR,
-// ORA_STORED_DATE(value) for DATE.
+// ORA_STORED_DATE(value) for DATE, ORA_STORED_NUMBER(value) for NUMBER without a precision.
 // Numbers are fitted to NUMBER(p, s) by ORA_NUMBER_CAST.
 #include "Catalogue.h"
 #include "FunctionSupport.h"
@@ -57,10 +57,29 @@ void storedDate(sqlite3_context* ctx, int, Args argv)
     const QDateTime date = dateOf(argv[0], session(ctx));
     if (!date.isValid())
         throw DbError(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
-    if (type == SQLITE_TEXT)
-        resultDate(ctx, date);
-    else
+    resultDate(ctx, date);   // in whole seconds, as a DATE holds
+}
+
+// A NUMBER: a text read as the session reads a number (its decimal character; ORA-01722 when it
+// is none), a whole double as the integer it is, so that an id written 1234567890123456.0 or bound
+// as a float keeps every digit and compares as the integer.
+void storedNumber(sqlite3_context* ctx, int, Args argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (type == SQLITE_INTEGER || type == SQLITE_BLOB) {
         sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    Decimal exact;
+    double value = 0;
+    if (exactNumberOf(argv[0], session(ctx), exact, value))
+        resultDecimal(ctx, exact);
+    else
+        resultNumber(ctx, value);
 }
 
 } // namespace
@@ -71,6 +90,7 @@ void storedValueFunctions(Builtins& out)
     // What a column keeps of a value: its declared type's rules (the front end's stored-value pass).
     out.push_back(internal("ORA_STORED_TEXT", R::Text, 5, 5, guarded<storedText>));
     out.push_back(internal("ORA_STORED_DATE", R::Date, 1, 1, guarded<storedDate>));
+    out.push_back(internal("ORA_STORED_NUMBER", R::Number, 1, 1, guarded<storedNumber>));
 }
 
 } // namespace db::sqlite

@@ -1,6 +1,7 @@
 #pragma once
 #include "../Outline.h"
 #include "../Text.h"
+#include <unordered_set>
 
 // The rewrite passes, in the order they run: each turns one Oracle form into what SQLite runs,
 // replacing token ranges of the text. Passes that wrap a whole expression run after the passes
@@ -27,6 +28,11 @@ void scalarSubqueries(PassContext& c);     // a second row of a scalar subquery 
 void cachedSubqueries(PassContext& c);     // a correlated scalar subquery runs once per outer values
 void resultNames(PassContext& c);          // rewritten result columns keep Oracle's names
 void storedValues(PassContext& c);         // INSERT and UPDATE values fitted to their columns' declared types
+
+// The divisions and + - * chains whose value an arithmetic function or a comparison reads, and
+// that hold a quotient: they hand it on with NUMBER's 38 digits (ORA_QUOT, ORA_ADDQ, ORA_MULQ),
+// which a double does not hold.
+std::unordered_set<const Expr*> exactOperands(const PassContext& c);
 
 // All of them, in order.
 void runPasses(PassContext& c);
