@@ -128,20 +128,24 @@ private:
     {
         static const char* const joins[] = {"b.id = a.id", "b.c = a.c", "b.d = a.d", "b.m = a.m", "b.m > a.m",
                                             "b.c = a.c and b.m <> a.m"};
-        static const char* const aggregates[] = {"max(b.m)", "min(b.d)", "count(*)", "sum(b.m)", "count(b.c)"};
-        const std::string inner = std::string("(select ") + oneOf(aggregates) + " from zepra.dt_b b where "
-            + oneOf(joins) + ")";
+        static const char* const aggregates[] = {"max(b.m)", "min(b.c)", "count(*)", "sum(b.m)", "count(b.d)"};
+        static const char* const numbers[] = {"max(b.m)", "count(*)", "sum(b.m)", "count(b.c)", "min(b.id)"};
+        // dt_b's ids are unique: one row or none for each outer row.
+        static const char* const single[] = {"b.id = a.id", "b.id = a.id and b.m > a.m", "b.id = a.id + 1",
+                                             "b.id = a.id and b.c = a.c"};
+        const std::string where = std::string(" from zepra.dt_b b where ") + oneOf(joins) + ")";
         switch (pick(4)) {
         case 0:
-            return "select a.id, " + inner + " x from zepra.dt_a a order by a.id";
+            return std::string("select a.id, (select ") + oneOf(aggregates) + where + " x from zepra.dt_a a order by a.id";
         case 1:
-            return "select a.id, nvl(" + inner + ", 0) + nvl(a.m, 1) x from zepra.dt_a a order by a.id";
+            return std::string("select a.id, nvl((select ") + oneOf(numbers) + where
+                + ", 0) + nvl(a.m, 1) x from zepra.dt_a a order by a.id";
         case 2:
-            return "select a.id from zepra.dt_a a where nvl(a.m, 0) <= " + inner + " order by a.id";
+            return std::string("select a.id from zepra.dt_a a where nvl(a.m, 0) <= (select ") + oneOf(numbers) + where
+                + " order by a.id";
         default:
-            // One row per outer value or ORA-01427, the same both ways.
-            return std::string("select a.id, (select b.m from zepra.dt_b b where ") + oneOf(joins)
-                + ") x from zepra.dt_a a order by a.id";
+            return std::string("select a.id, (select b.") + (pick(2) ? "m" : "d") + " from zepra.dt_b b where "
+                + oneOf(single) + ") x from zepra.dt_a a order by a.id";
         }
     }
 
@@ -204,7 +208,7 @@ const Shortcut kShortcuts[] = {
     {"integer arithmetic", &db::sqlite::Shortcuts::integerArithmetic},
 };
 
-constexpr int kStatements = 2000;
+constexpr int kStatements = 3000;
 
 } // namespace
 
@@ -230,7 +234,7 @@ TEST_F(RewriteDifferentialTest, EveryShortcutAnswersAsThePlainForm)
     }
     EXPECT_EQ(failed, 0);
     // Most statements answer with rows: the comparisons are of answers, not of errors alike.
-    EXPECT_LT(errors, kStatements / 10);
+    EXPECT_LT(errors, kStatements / 20);
     std::printf("[ differential ] %d statements, %d comparisons, %d errors alike\n", kStatements, compared, errors);
 }
 
