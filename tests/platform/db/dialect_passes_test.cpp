@@ -277,6 +277,37 @@ TEST(DialectPasses, RownumAndSequences)
     });
 }
 
+// COALESCE, NVL2 and DECODE as the forms SQLite evaluates lazily; where a type is not known the
+// function stays, converting as the statement runs.
+TEST(DialectPasses, ShortCircuits)
+{
+    expectCases({
+        {"select coalesce(n, 1, 2) x from t", "select IFNULL(n, IFNULL(1, 2)) x from t"},
+        {"select nvl2(s, n, 0) x from t", "select CASE WHEN (s) IS NOT NULL THEN (n) ELSE (0) END x from t"},
+        {"select nvl2(s, n, z) x from t", "select nvl2(s, n, z) x from t"},
+        {"select decode(n, 1, 'a', 2, 'b', s) x from t",
+         "select CASE WHEN (n) IS (1) THEN ('a') WHEN (n) IS (2) THEN ('b') ELSE (s) END x from t"},
+        {"select decode(s, 1, 'a') x from t", "select CASE WHEN (TO_NUMBER(s)) IS (1) THEN ('a') END x from t"},
+        {"select decode(n, z, 'a') x from t", "select decode(n, z, 'a') x from t"},
+    });
+}
+
+// COUNT(DISTINCT v) over a partition by dense ranks; other windows of a DISTINCT aggregate refused.
+TEST(DialectPasses, DistinctWindowCounts)
+{
+    expectCases({
+        {"select count(distinct s) over (partition by n) x from t",
+         "select (DENSE_RANK() OVER (partition by n ORDER BY s) + DENSE_RANK() OVER (partition by n ORDER BY s DESC)"
+         " - 1 - (COUNT(*) OVER (partition by n) > COUNT(s) OVER (partition by n))) x from t"},
+        {"select count(distinct s) over () x from t",
+         "select (DENSE_RANK() OVER (ORDER BY s) + DENSE_RANK() OVER (ORDER BY s DESC) - 1 - (COUNT(*) OVER ()"
+         " > COUNT(s) OVER ())) x from t"},
+        {"select count(distinct s) over (order by n) x from t", "error: ORA-30487: ORDER BY not allowed here"},
+        {"select sum(distinct n) over (partition by s) x from t",
+         "error: ORA-03001: unimplemented feature: SUM(DISTINCT) over a window"},
+    });
+}
+
 TEST(DialectPasses, OuterJoinsWithLikeBetweenAndTheirRefusals)
 {
     expectCases({

@@ -246,11 +246,11 @@ TEST_F(DialectReferenceTest, RownumCountsRowsBeforeTheBlockWorksOnThem)
               QString());
 }
 
-// What Oracle refuses, refused with its code: "SELECT" (with DISTINCT, ORDER BY names only what
-// is selected: ORA-01791), "Column Aliases" (a select-list alias names the result column, for
-// ORDER BY only: ORA-00904 in WHERE), "Analytic Functions" (allowed only in the select list and
-// ORDER BY: ORA-30483), "INSERT" (a column named once), "UPDATE" (a NOT NULL column set to null:
-// ORA-01407).
+// What Oracle refuses, refused with its code: "SELECT", Restrictions on the ORDER BY Clause (with
+// DISTINCT, ORDER BY names only what is selected: ORA-01791); "Column Aliases" (a select-list
+// alias names the result column, for ORDER BY only: ORA-00904 in WHERE); "Analytic Functions"
+// (allowed only in the select list and ORDER BY: ORA-30483); "INSERT" (a column named once:
+// ORA-00957); "UPDATE" (a NOT NULL column set to null: ORA-01407).
 TEST_F(DialectReferenceTest, OracleRefusesWhatItDoesNotTake)
 {
     expectOracleAnswers(*this, {

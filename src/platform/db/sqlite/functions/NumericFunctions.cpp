@@ -104,8 +104,7 @@ void divide(sqlite3_context* ctx, int argc, Args argv)
     if (y == 0)
         throw DbError(QStringLiteral("ORA-01476: divisor is equal to zero"));
     // A whole quotient of integers stays an exact integer, past what a double holds.
-    if (shortcuts().integerArithmetic && sqlite3_value_type(argv[0]) == SQLITE_INTEGER
-        && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
         const sqlite3_int64 d = sqlite3_value_int64(argv[1]);
         if (!(n == INT64_MIN && d == -1) && n % d == 0) {

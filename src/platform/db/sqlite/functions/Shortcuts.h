@@ -10,7 +10,9 @@ struct Shortcuts {
     bool bareCharForms = true;      // a CHAR column = literals as SQLite's own = over its stored forms
     bool subqueryCache = true;      // a correlated scalar subquery runs once per outer values
     bool sharedWindowSort = true;   // whole-partition aggregates sorted as the ORDER BY, sorted once
-    bool integerArithmetic = true;  // + - * of 64-bit integers without the decimal type
+    // + - * of 64-bit integers without the decimal type. (Division's integer branch is no
+    // shortcut: the decimal quotient is a double, so a whole quotient past 2^53 needs it.)
+    bool integerArithmetic = true;
 };
 
 // The process's switches; only tests change them, before they run statements.

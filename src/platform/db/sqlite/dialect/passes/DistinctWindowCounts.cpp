@@ -31,7 +31,7 @@ void distinctCount(PassContext& c, const Expr& x)
         if (partitioned)
             pieces.push_back(TextEdits::range(t.byteBegin(open + 1), t.byteEnd(last)));
         if (withValue) {
-            pieces.push_back(TextEdits::text(" ORDER BY "));
+            pieces.push_back(TextEdits::text(partitioned ? " ORDER BY " : "ORDER BY "));
             pieces.push_back(value());
         }
         pieces.push_back(TextEdits::text(after));
