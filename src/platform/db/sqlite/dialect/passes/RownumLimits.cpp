@@ -3,7 +3,6 @@
 #include "Passes.h"
 #include <QString>
 #include <cmath>
-#include <cstdlib>
 
 // Oracle numbers the rows a query block finds before it sorts, groups, removes duplicates or
 // computes analytic functions. `ROWNUM <= n` (also < n, = n, > n, >= n) among the WHERE
@@ -50,10 +49,10 @@ bool literalValue(PassContext& c, const Expr& bound, double& value)
     }
     if (bound.kind != Expr::Kind::Number)
         return false;
-    const std::string n(c.text.text(bound.b));
-    char* end = nullptr;
-    value = std::strtod(n.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
+    // Read in the C locale whatever the program's locale is.
+    bool ok = false;
+    value = QString::fromStdString(std::string(c.text.text(bound.b))).toDouble(&ok);
+    return ok && std::isfinite(value);
 }
 
 std::string rowCount(double rows)
