@@ -120,7 +120,7 @@ TEST(DialectPasses, ImplicitConversions)
          "select 1 x from t where upper(ORA_DATE_TEXT(d)) like '%FEB%' and TO_CHAR(n) like '1%'"},
         {"select s + 1 x, 'em ' || d y from t", "select ORA_ADD(TO_NUMBER(s), 1) x, ORA_CONCAT('em ' , ORA_DATE_TEXT(d)) y from t"},
         {"select decode(d, '05/02/2024', 'sim', d) x from t",
-         "select decode(ORA_DATE_TEXT(d), '05/02/2024', 'sim', ORA_DATE_TEXT(d)) x from t"},
+         "select CASE WHEN (ORA_DATE_TEXT(d)) IS ('05/02/2024') THEN ('sim') ELSE (ORA_DATE_TEXT(d)) END x from t"},
         {"select nvl(d, '01/01/2024') x, nvl(s, n) y, greatest(d, :s) z from t",
          "select nvl(d, TO_DATE('01/01/2024')) x, nvl(s, TO_CHAR(n)) y, greatest(d, TO_DATE(:s)) z from t"},
         {"update t set d = :s, s = d, n = '3' where n = :s",
@@ -266,19 +266,61 @@ TEST(DialectPasses, RownumAndSequences)
     expectCases({
         {"select s from (select s from t order by s) where rownum <= 10",
          "select s from (select s from t order by s ASC NULLS LAST) where 1=1 LIMIT 10"},
-        {"select s from t where n > 1 and rownum < :n", "select s from t where n > 1 and 1=1 LIMIT (:n) - 1"},
+        {"select s from t where n > 1 and rownum < :n", "select s from t where n > 1 and 1=1 LIMIT ORA_ROWNUM_LIMIT(:n, 1)"},
+        {"select s from t where rownum <= 2.5", "select s from t where 1=1 LIMIT 2"},
+        {"select s from t where rownum < -3", "select s from t where 1=1 LIMIT 0"},
+        {"select s from t where rownum > 0", "select s from t where 1=1 LIMIT -1"},
+        {"select s from t where rownum > 3", "select s from t where 1=1 LIMIT 0"},
+        // Analytic functions, aggregates, DISTINCT and set operators see only the rows numbered.
+        {"select count(*) over () x from t where rownum <= 2",
+         "select count(*) over () x from (SELECT * FROM t where 1=1 LIMIT 2 OFFSET 0) t"},
+        {"select n, count(*) x from t where rownum <= 2 group by n having count(*) > 1",
+         "select n, count(*) x from (SELECT * FROM t where 1=1 LIMIT 2 OFFSET 0) t group by n having count(*) > 1"},
         {"select rownum r, s from t where 1 >= rownum", "select row_number() OVER () r, s from t where 1=1 LIMIT 1"},
         // A block that sorts takes its first n rows, then sorts them.
         {"select s from t where rownum <= 3 order by s",
          "select s from (SELECT * FROM t where 1=1 LIMIT 3 OFFSET 0) t order by s ASC NULLS LAST"},
         {"select a.s from t a where a.n > 0 and rownum <= :n order by a.n",
-         "select a.s from (SELECT * FROM t a where a.n > 0 and 1=1 LIMIT :n OFFSET 0) a order by a.n ASC NULLS LAST"},
+         "select a.s from (SELECT * FROM t a where a.n > 0 and 1=1 LIMIT ORA_ROWNUM_LIMIT(:n, 0) OFFSET 0) a order by"
+         " a.n ASC NULLS LAST"},
         {"select t.s from t, u where rownum <= 3 order by t.s",
          "error: ORA-03001: unimplemented feature: ROWNUM in this position"},
-        {"select s from t where rownum > 3", "error: ORA-03001: unimplemented feature: ROWNUM in this position"},
+        {"select s from t where rownum <> 3", "error: ORA-03001: unimplemented feature: ROWNUM in this position"},
+        {"select s from t where rownum <= n", "error: ORA-03001: unimplemented feature: ROWNUM in this position"},
         {"select zepra.seq_amostra.nextval x from dual", "select ORA_NEXTVAL('ZEPRA.SEQ_AMOSTRA') x from dual"},
         {"insert into t (n) values (seq.NextVal)", "insert into t (n) values (ORA_NEXTVAL('SEQ'))"},
         {"select 1 x from t where n = seq.currval", "error: ORA-02287: sequence number not allowed here"},
+    });
+}
+
+// COALESCE, NVL2 and DECODE as the forms SQLite evaluates lazily; where a type is not known the
+// function stays, converting as the statement runs.
+TEST(DialectPasses, ShortCircuits)
+{
+    expectCases({
+        {"select coalesce(n, 1, 2) x from t", "select IFNULL(n, IFNULL(1, 2)) x from t"},
+        {"select nvl2(s, n, 0) x from t", "select CASE WHEN (s) IS NOT NULL THEN (n) ELSE (0) END x from t"},
+        {"select nvl2(s, n, z) x from t", "select nvl2(s, n, z) x from t"},
+        {"select decode(n, 1, 'a', 2, 'b', s) x from t",
+         "select CASE WHEN (n) IS (1) THEN ('a') WHEN (n) IS (2) THEN ('b') ELSE (s) END x from t"},
+        {"select decode(s, 1, 'a') x from t", "select CASE WHEN (TO_NUMBER(s)) IS (1) THEN ('a') END x from t"},
+        {"select decode(n, z, 'a') x from t", "select decode(n, z, 'a') x from t"},
+    });
+}
+
+// COUNT(DISTINCT v) over a partition by dense ranks; other windows of a DISTINCT aggregate refused.
+TEST(DialectPasses, DistinctWindowCounts)
+{
+    expectCases({
+        {"select count(distinct s) over (partition by n) x from t",
+         "select (DENSE_RANK() OVER (partition by n ORDER BY s) + DENSE_RANK() OVER (partition by n ORDER BY s DESC)"
+         " - 1 - (COUNT(*) OVER (partition by n) > COUNT(s) OVER (partition by n))) x from t"},
+        {"select count(distinct s) over () x from t",
+         "select (DENSE_RANK() OVER (ORDER BY s) + DENSE_RANK() OVER (ORDER BY s DESC) - 1 - (COUNT(*) OVER ()"
+         " > COUNT(s) OVER ())) x from t"},
+        {"select count(distinct s) over (order by n) x from t", "error: ORA-30487: ORDER BY not allowed here"},
+        {"select sum(distinct n) over (partition by s) x from t",
+         "error: ORA-03001: unimplemented feature: SUM(DISTINCT) over a window"},
     });
 }
 

@@ -62,6 +62,19 @@ void expectAnswers(DialectReferenceTest& t, const std::vector<Case>& cases)
         EXPECT_EQ(t.answer(c.sql).toStdString(), std::string(c.answer)) << c.sql;
 }
 
+// The same, an expected "ORA-nnnnn..." matching the start of the error.
+void expectOracleAnswers(DialectReferenceTest& t, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        const std::string got = t.answer(c.sql).toStdString();
+        const std::string expected(c.answer);
+        if (expected.rfind("ORA-", 0) == 0)
+            EXPECT_EQ(got.substr(0, expected.size()), expected) << c.sql << "\n  gave: " << got;
+        else
+            EXPECT_EQ(got, expected) << c.sql;
+    }
+}
+
 } // namespace
 
 TEST_F(DialectReferenceTest, ArithmeticDividesExactly)
@@ -250,5 +263,135 @@ TEST_F(DialectReferenceTest, WhatOracleRejectsIsRejected)
          "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
         {"select id from zepra.amostra connect by prior id = id", "ORA-03001: unimplemented feature: CONNECT BY"},
         {"select * from zepra.amostra where", "ORA-00936: missing expression"},
+    });
+}
+
+// "ROWNUM Pseudocolumn": a row takes its number as the block finds it, after the WHERE's other
+// conditions and before the block sorts, groups, removes duplicates or computes analytic
+// functions; a row that fails the condition does not take its number, so ROWNUM > 1 and
+// ROWNUM = 2 hold for no row, and the bound of ROWNUM <= n may be any number.
+TEST_F(DialectReferenceTest, RownumCountsRowsBeforeTheBlockWorksOnThem)
+{
+    expectOracleAnswers(*this, {
+        {"select count(*) over () from zepra.amostra where rownum <= 2", "2;2"},
+        {"select sum(peso) over (), id from zepra.amostra where rownum <= 2 order by id desc", "12.5|2;12.5|1"},
+        {"select count(*) from zepra.amostra where rownum <= 2", "2"},
+        {"select count(*) from zepra.amostra where peso >= 0 and rownum < 3", "2"},
+        {"select distinct lote from zepra.amostra where rownum <= 2", "L1"},
+        {"select lote, count(*) from zepra.amostra where rownum <= 3 group by lote order by lote", "L1|2;NULL|1"},
+        {"select id from zepra.amostra where rownum <= 1 union all select id from zepra.amostra where rownum < 3",
+         "1;1;2"},
+        {"select id from zepra.amostra where rownum < 0", ""},
+        {"select id from zepra.amostra where rownum <= 0", ""},
+        {"select id from zepra.amostra where rownum <= -1.5", ""},
+        {"select id from zepra.amostra where rownum <= 1.5", "1"},
+        {"select id from zepra.amostra where rownum < 2.5", "1;2"},
+        {"select id from zepra.amostra where rownum = 1", "1"},
+        {"select id from zepra.amostra where rownum = 2", ""},
+        {"select id from zepra.amostra where rownum > 1", ""},
+        {"select id from zepra.amostra where rownum > 0.5", "1;2;3;4"},
+        {"select id from zepra.amostra where rownum >= 1", "1;2;3;4"},
+        {"select id from zepra.amostra where 2 >= rownum", "1;2"},
+    });
+    struct BoundCase {
+        const char* sql;
+        double bound;
+        const char* answer;
+    };
+    const BoundCase bound[] = {
+        {"select id from zepra.amostra where rownum <= :n", 0, ""},
+        {"select id from zepra.amostra where rownum <= :n", -1, ""},
+        {"select id from zepra.amostra where rownum <= :n", 1.5, "1"},
+        {"select id from zepra.amostra where rownum <= :n", 3, "1;2;3"},
+        {"select id from zepra.amostra where rownum < :n", 0, ""},
+        {"select id from zepra.amostra where rownum < :n", 1.5, "1"},
+        {"select id from zepra.amostra where rownum < :n", 3, "1;2"},
+        {"select count(*) over () from zepra.amostra where rownum <= :n", 2, "2;2"},
+        {"select id from zepra.amostra where rownum <= :n order by id desc", 2.9, "2;1"},
+    };
+    for (const BoundCase& c : bound)
+        EXPECT_EQ(answer(c.sql, {number(QStringLiteral("n"), c.bound)}).toStdString(), std::string(c.answer))
+            << c.sql << " with " << c.bound;
+    // A null bound holds for no row.
+    EXPECT_EQ(answer("select id from zepra.amostra where rownum <= :n", {text(QStringLiteral("n"), QString())}),
+              QString());
+}
+
+// What Oracle refuses, refused with its code: "SELECT", Restrictions on the ORDER BY Clause (with
+// DISTINCT, ORDER BY names only what is selected: ORA-01791); "Column Aliases" (a select-list
+// alias names the result column, for ORDER BY only: ORA-00904 in WHERE); "Analytic Functions"
+// (allowed only in the select list and ORDER BY: ORA-30483); "INSERT" (a column named once:
+// ORA-00957); "UPDATE" (a NOT NULL column set to null: ORA-01407).
+TEST_F(DialectReferenceTest, OracleRefusesWhatItDoesNotTake)
+{
+    expectOracleAnswers(*this, {
+        {"select distinct lote from zepra.amostra order by id", "ORA-01791: not a SELECTed expression"},
+        {"select distinct lote from zepra.amostra order by upper(peso)", "ORA-01791: not a SELECTed expression"},
+        {"select distinct lote l from zepra.amostra order by l", "L1;l2;NULL"},
+        {"select distinct lote from zepra.amostra order by 1", "L1;l2;NULL"},
+        {"select distinct a.lote, a.id from zepra.amostra a where a.id < 3 order by id desc, lote", "L1|2;L1|1"},
+        {"select distinct upper(lote) from zepra.amostra where id < 3 order by upper(lote)", "L1"},
+        {"select id x from zepra.amostra where x = 1", "ORA-00904: \"X\": invalid identifier"},
+        {"select id x from (select id from zepra.amostra) where x = 1", "ORA-00904: \"X\": invalid identifier"},
+        {"select id x from zepra.amostra where id = 1", "1"},
+        {"select peso id from zepra.amostra where id = 1", "2.5"},
+        {"select id x from zepra.amostra order by x desc", "4;3;2;1"},
+        {"select id from zepra.amostra where row_number() over (order by id) = 1",
+         "ORA-30483: window  functions are not allowed here"},
+        {"select id from zepra.amostra a join zepra.amostra b on count(*) over () > 1",
+         "ORA-30483: window  functions are not allowed here"},
+        {"delete from zepra.amostra where rank() over (order by id) = 1",
+         "ORA-30483: window  functions are not allowed here"},
+        {"select id from zepra.amostra where id in (select max(id) over () from zepra.amostra)", "4"},
+        {"insert into zepra.amostra (id, lote, id) values (9, 'x', 9)", "ORA-00957: duplicate column name"},
+        {"update zepra.amostra set id = null where id = 1", "ORA-01407: cannot update"},
+        {"insert into zepra.amostra (id) values (null)", "ORA-01400: cannot insert NULL into"},
+    });
+}
+
+// COALESCE stops at its first non-null argument ("COALESCE"); NVL2 returns its second or third
+// argument ("NVL2"); DECODE evaluates each search value only before comparing it and returns one
+// result ("DECODE"); a CASE evaluates the condition and result it reaches ("CASE Expressions").
+// What is not reached raises nothing.
+TEST_F(DialectReferenceTest, WhatIsNotReachedIsNotEvaluated)
+{
+    expectOracleAnswers(*this, {
+        {"select coalesce(peso, peso / 0) from zepra.amostra where id = 1", "2.5"},
+        {"select coalesce(lote, lote, to_char(1 / 0)) from zepra.amostra where id = 1", "L1"},
+        {"select coalesce(lote, to_char(1 / 0)) from zepra.amostra where id = 3", "ORA-01476"},
+        {"select coalesce(null, null, id) from zepra.amostra where id = 2", "2"},
+        {"select nvl2(peso, peso, 1 / 0) from zepra.amostra where id = 2", "10"},
+        {"select nvl2(lote, 1 / 0, 7) from zepra.amostra where id = 3", "7"},
+        {"select nvl2(lote, 'com', 'sem') from zepra.amostra order by id", "com;com;sem;com"},
+        {"select decode(id, 1, 'um', 1 / 0) from zepra.amostra where id = 1", "um"},
+        {"select decode(id, 1, 'um', 2, 'dois', 'outro') from zepra.amostra order by id", "um;dois;outro;outro"},
+        {"select decode(id, 1, 10, 1 / 0, 20) from zepra.amostra where id = 1", "10"},
+        {"select decode(lote, 'L1', 1, null, 0, 2) from zepra.amostra order by id", "1;1;0;2"},
+        {"select decode(id, 2, 'dois') from zepra.amostra where id = 1", "NULL"},
+        {"select case when id > 10 then (select a.id from zepra.amostra a where a.peso >= b.peso) else 0 end"
+         " from zepra.amostra b order by id",
+         "0;0;0;0"},
+        {"select case when id = 4 then (select a.id from zepra.amostra a where a.peso >= b.peso) else 0 end"
+         " from zepra.amostra b order by id",
+         "ORA-01427"},
+        {"select case id when 1 then 'um' else to_char(1 / 0) end from zepra.amostra where id = 1", "um"},
+    });
+}
+
+// "COUNT" and "Analytic Functions": COUNT(DISTINCT expr) takes a window of only a partition
+// clause (ORDER BY or a frame there is ORA-30487); nulls are not counted.
+TEST_F(DialectReferenceTest, DistinctCountsOverPartitions)
+{
+    expectOracleAnswers(*this, {
+        {"select id, count(distinct lote) over (partition by sign(peso)) from zepra.amostra order by id",
+         "1|1;2|1;3|0;4|1"},
+        {"select id, count(distinct lote) over (partition by case when peso >= 0 then 1 end) from zepra.amostra"
+         " order by id",
+         "1|2;2|2;3|0;4|2"},
+        {"select count(distinct lote) over () from zepra.amostra where id <= 3", "1;1;1"},
+        {"select count(distinct lote) over (), count(lote) over () from zepra.amostra where id = 4", "1|1"},
+        {"select id, count(distinct to_char(coleta, 'DD')) over (partition by lote) c from zepra.amostra order by id",
+         "1|1;2|1;3|1;4|0"},
+        {"select count(distinct lote) over (order by id) from zepra.amostra", "ORA-30487"},
     });
 }

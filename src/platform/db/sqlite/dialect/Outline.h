@@ -72,6 +72,7 @@ struct Expr {
     std::string function;         // Call: upper-case name when it is a built-in
     bool star = false;            // COUNT(*)
     bool analytic = false;        // OVER (...)
+    bool distinct = false;        // an aggregate of DISTINCT values
     int close = -1;               // Call: its ')'
     std::vector<Expr*> window;    // PARTITION BY and ORDER BY expressions of OVER (...)
 

@@ -1190,6 +1190,7 @@ private:
                     missingExpression();
                 if (word("UNIQUE"))
                     unimplemented(QStringLiteral("UNIQUE in an aggregate"));
+                x->distinct = word("DISTINCT");
                 ++p_;
             }
             if (!more())

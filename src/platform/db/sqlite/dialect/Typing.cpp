@@ -23,8 +23,9 @@ bool hasLowerCase(const std::string& s)
 
 class Typer {
 public:
-    Typer(const SqlText& text, const ColumnTypes& columns, const ParamTypes& binds)
-        : t_(text), columns_(columns), binds_(binds)
+    Typer(const SqlText& text, const ColumnTypes& columns, const ParamTypes& binds,
+          const TableColumns* tables = nullptr)
+        : t_(text), columns_(columns), binds_(binds), tables_(tables)
     {
     }
 
@@ -141,8 +142,12 @@ private:
             }
             s.columns.push_back(item);
         }
-        if (s.where)
+        if (s.where) {
+            Select* const outer = where_;
+            where_ = &s;
             expr(*s.where, &s);
+            where_ = outer;
+        }
         for (Expr* g : s.groupBy)
             expr(*g, &s);
         if (s.having) {
@@ -285,8 +290,37 @@ private:
             if (found)
                 return;
         }
-        if (caseOnly)
+        if (caseOnly || selectAliasInWhere(x, scope))
             invalidIdentifier(column);
+    }
+
+    // A name no FROM item holds, in a block's WHERE, that one of its select items is named:
+    // Oracle names the result columns after the rows are chosen, so the name is no column there
+    // (SQLite would read the item). Only said when every FROM item's columns are known.
+    bool selectAliasInWhere(const Expr& x, const Select* scope) const
+    {
+        if (!scope || scope != where_ || x.parts.size() != 1 || !tables_ || !*tables_)
+            return false;
+        bool named = false;
+        for (const SelectItem& item : scope->items)
+            named = named || (item.aliasTok >= 0 && item.name == x.parts.back());
+        if (!named)
+            return false;
+        for (const Select* level = scope; level; level = level->parent)
+            for (const Source* src : level->sources) {
+                if (src->query) {
+                    if (src->query->selects.front()->openColumns)
+                        return false;
+                } else if (src->kind == Source::Kind::Table) {
+                    const DeclaredTable table = (*tables_)(src->schema, src->table);
+                    if (table.columns.empty())
+                        return false;
+                    for (const std::string& c : table.columns)
+                        if (sameIgnoringCase(c, x.parts.back()))
+                            return false;
+                }
+            }
+        return true;
     }
 
     Select* orderScope() const
@@ -549,6 +583,8 @@ private:
     const ColumnTypes& columns_;
     const ParamTypes& binds_;
     std::vector<Query*> orderQuery_;   // the query whose ORDER BY is being typed
+    Select* where_ = nullptr;          // the block whose WHERE is being typed
+    const TableColumns* tables_;       // the columns of a table or view, by name
     mutable std::map<std::string, std::string> catalogue_;
     int depth_ = 0;   // levels of nesting being typed
 };
@@ -590,7 +626,7 @@ void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& col
     }
     if (st.targetSchema.empty() && st.target)
         st.targetSchema = st.target->schema;
-    Typer(text, columns, binds).statement(outline);
+    Typer(text, columns, binds, &tables).statement(outline);
 }
 
 void typeExpressions(const SqlText& text, Outline&, const std::vector<Expr*>& exprs, const ColumnTypes& columns,

@@ -2,6 +2,7 @@
 #include "platform/db/oracle/DateArithmetic.h"
 #include "Catalogue.h"
 #include "FunctionSupport.h"
+#include "Shortcuts.h"
 #include "platform/db/oracle/NumberFormat.h"
 #include "platform/db/oracle/OracleNumber.h"
 #include "platform/db/sqlite/server/ServerModel.h"
@@ -38,7 +39,7 @@ void chain(sqlite3_context* ctx, int argc, Args argv)
     // 64-bit integers while every term is one and they hold the result.
     int next = 0;
     sqlite3_int64 whole = 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+    if (shortcuts().integerArithmetic && sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
         whole = sqlite3_value_int64(argv[0]);
         for (next = 1; next < argc && sqlite3_value_type(argv[next]) == SQLITE_INTEGER; ++next) {
             sqlite3_int64 step = 0;
@@ -260,6 +261,25 @@ void roundNumber(sqlite3_context* ctx, int argc, Args argv)
         resultNumber(ctx, Truncate ? oracleTrunc(n, int(places)) : oracleRound(n, int(places)));
 }
 
+// ORA_ROWNUM_LIMIT(n, strict): how many rows `ROWNUM <= n` (strict: `ROWNUM < n`) lets through,
+// as a LIMIT takes it: never negative (a negative LIMIT is none at all), none for a null bound,
+// a fraction cut as the comparison with whole row numbers cuts it.
+void rownumLimit(sqlite3_context* ctx, int, Args argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    const double n = numberOf(argv[0], session(ctx));
+    const double rows = sqlite3_value_int(argv[1]) ? std::ceil(n) - 1 : std::floor(n);
+    if (std::isnan(rows) || rows <= 0)
+        sqlite3_result_int64(ctx, 0);
+    else if (rows >= 9.0e18)
+        sqlite3_result_int64(ctx, -1);   // every row
+    else
+        sqlite3_result_int64(ctx, sqlite3_int64(rows));
+}
+
 } // namespace
 
 void numericFunctions(Builtins& out)
@@ -282,6 +302,7 @@ void numericFunctions(Builtins& out)
     for (const char* name : {"ABS", "CEIL", "FLOOR", "SIGN", "SQRT", "EXP", "LN"})
         out.push_back(sqlites(name, R::Number, 1, 1));
     out.push_back(sqlites("POWER", R::Number, 2, 2));
+    out.push_back(internal("ORA_ROWNUM_LIMIT", R::Number, 2, 2, guarded<rownumLimit>));
 }
 
 } // namespace db::sqlite

@@ -156,7 +156,10 @@ QString oracleMessage(const QString& sqliteMessage, int extendedCode, std::strin
         detail.clear();
     } else if (extendedCode == SQLITE_CONSTRAINT_NOTNULL) {
         detailAfter(sqliteMessage, "NOT NULL constraint failed:", detail);
-        code = QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(detail.toUpper());
+        // An UPDATE that empties a NOT NULL column is Oracle's ORA-01407; an INSERT ORA-01400.
+        code = firstWord(sql) == QLatin1String("UPDATE")
+            ? QStringLiteral("ORA-01407: cannot update (%1) to NULL").arg(detail.toUpper())
+            : QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(detail.toUpper());
         detail.clear();
     } else if (extendedCode == SQLITE_CONSTRAINT_FOREIGNKEY) {
         code = firstWord(sql) == QLatin1String("DELETE")

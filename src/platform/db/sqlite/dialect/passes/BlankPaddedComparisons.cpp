@@ -1,4 +1,5 @@
 #include "../../../SqlQuoting.h"
+#include "platform/db/sqlite/functions/Shortcuts.h"
 #include "../TypeShape.h"
 #include "Passes.h"
 #include <QString>
@@ -114,7 +115,7 @@ bool bareColumn(PassContext& c, const Expr& x)
 void blankPaddedComparisons(PassContext& c)
 {
     for (const Expr& x : c.outline.exprs) {
-        if (!comparesPadded(x) || bareColumn(c, x))
+        if (!comparesPadded(x) || (shortcuts().bareCharForms && bareColumn(c, x)))
             continue;
         const Expr& left = *x.args.front();
         c.wrap(left.b, left.e, "(", ") COLLATE ORA_BLANK_PADDED");

@@ -1,4 +1,5 @@
 #include "platform/db/sqlite/functions/Catalogue.h"
+#include "platform/db/sqlite/functions/Shortcuts.h"
 #include "Passes.h"
 #include <set>
 
@@ -77,7 +78,7 @@ bool outerColumns(const PassContext& c, const Query& q, std::vector<std::string>
 
 void cachedSubqueries(PassContext& c)
 {
-    if (c.outline.statement.kind != Statement::Kind::Select)
+    if (c.outline.statement.kind != Statement::Kind::Select || !shortcuts().subqueryCache)
         return;
     const SqlText& t = c.text;
     for (const Expr& x : c.outline.exprs) {

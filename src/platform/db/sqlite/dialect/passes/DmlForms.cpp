@@ -1,8 +1,12 @@
+#include "../../../DbError.h"
 #include "../OracleErrors.h"
 #include "Passes.h"
+#include <QString>
+#include <set>
 
 // Oracle's DELETE may leave out FROM; SQLite wants AS before the alias of UPDATE and DELETE, and
-// the columns UPDATE sets without the table's name or alias that Oracle lets them carry.
+// the columns UPDATE sets without the table's name or alias that Oracle lets them carry. An INSERT
+// that names a column twice is refused as Oracle refuses it (SQLite would keep one of the values).
 namespace db::sqlite::dialect {
 
 namespace {
@@ -27,6 +31,14 @@ void unqualifiedColumns(PassContext& c, const Statement& st)
     }
 }
 
+void distinctInsertColumns(const Statement& st)
+{
+    std::set<std::string> seen;
+    for (const std::string& column : st.insertColumns)
+        if (!seen.insert(column).second)
+            throw DbError(QStringLiteral("ORA-00957: duplicate column name"));
+}
+
 } // namespace
 
 void dmlForms(PassContext& c)
@@ -38,6 +50,8 @@ void dmlForms(PassContext& c)
         c.replaceTokens(st.aliasTok, st.aliasTok + 1, "AS " + std::string(c.text.text(st.aliasTok)));
     if (st.kind == Statement::Kind::Update)
         unqualifiedColumns(c, st);
+    if (st.kind == Statement::Kind::Insert)
+        distinctInsertColumns(st);
 }
 
 } // namespace db::sqlite::dialect

@@ -6,7 +6,9 @@
 // the statement. In a block that groups (GROUP BY, or an aggregate in its select list, HAVING
 // or ORDER BY) every column of the block read outside an aggregate must be a GROUP BY
 // expression or lie inside one: ORA-00937 without GROUP BY, ORA-00979 with it. An aggregate
-// where rows are chosen, grouped or joined, or in an UPDATE or INSERT value, is ORA-00934.
+// where rows are chosen, grouped or joined, or in an UPDATE or INSERT value, is ORA-00934; an
+// analytic function there is ORA-30483. A DISTINCT block sorts only by what it selects: ORDER BY
+// a column it does not select is ORA-01791.
 namespace db::sqlite::dialect {
 
 namespace {
@@ -14,6 +16,18 @@ namespace {
 [[noreturn]] void notAllowedHere()
 {
     throw DbError(QStringLiteral("ORA-00934: group function is not allowed here"));
+}
+
+// Analytic functions are computed on the rows chosen: Oracle takes them only in the select list
+// and ORDER BY.
+void noAnalytics(const Expr* x)
+{
+    if (!x)
+        return;
+    if (x->kind == Expr::Kind::Call && x->analytic)
+        throw DbError(QStringLiteral("ORA-30483: window  functions are not allowed here"));
+    for (const Expr* a : x->args)
+        noAnalytics(a);
 }
 
 const Expr* unwrapped(const Expr* x)
@@ -174,6 +188,36 @@ private:
     const Select& s_;
 };
 
+// Whether `x`, outside subqueries, reads a column of the block `s`.
+bool readsColumnOf(const Expr* x, const Select& s)
+{
+    if (x->kind == Expr::Kind::Name && x->level == &s && !x->alias)
+        return true;
+    for (const Expr* a : x->args)
+        if (readsColumnOf(a, s))
+            return true;
+    return false;
+}
+
+// SELECT DISTINCT ... ORDER BY: each ORDER BY item names a select item (by alias, position or
+// the same expression); one that reads another column of the block is ORA-01791.
+void orderedBySelected(const SqlText& t, const Select& s)
+{
+    for (const SelectItem& item : s.items)
+        if (item.star)
+            return;   // every column of its tables is selected
+    for (const OrderItem& order : s.query->orderBy) {
+        const Expr* x = unwrapped(order.expr);
+        if (x->alias || x->kind == Expr::Kind::Number)
+            continue;
+        bool selected = false;
+        for (const SelectItem& item : s.items)
+            selected = selected || sameExpression(t, x, item.expr);
+        if (!selected && readsColumnOf(x, s))
+            throw DbError(QStringLiteral("ORA-01791: not a SELECTed expression"));
+    }
+}
+
 bool holdsAggregate(const std::vector<OrderItem>& items)
 {
     for (const OrderItem& item : items)
@@ -184,6 +228,12 @@ bool holdsAggregate(const std::vector<OrderItem>& items)
 
 void checkBlock(const SqlText& t, const Select& s)
 {
+    noAnalytics(s.where);
+    noAnalytics(s.having);
+    for (const Expr* g : s.groupBy)
+        noAnalytics(g);
+    for (const Source* src : s.sources)
+        noAnalytics(src->on);
     for (const Expr* g : s.groupBy)
         if (g->aggregate)
             notAllowedHere();
@@ -194,6 +244,8 @@ void checkBlock(const SqlText& t, const Select& s)
             notAllowedHere();
     // A compound query's ORDER BY names its result columns, not a block's.
     const bool ownsOrder = s.query && s.query->selects.size() == 1;
+    if (ownsOrder && s.distinct)
+        orderedBySelected(t, s);
     const bool orderAggregates = ownsOrder && holdsAggregate(s.query->orderBy);
     if (s.groupBy.empty() && !s.aggregate && !s.having && !orderAggregates)
         return;
@@ -214,6 +266,7 @@ void groupedQueries(PassContext& c)
     for (const Select& s : c.outline.selects)
         checkBlock(c.text, s);
     const Statement& st = c.outline.statement;
+    noAnalytics(st.where);
     if (st.where && st.where->aggregate)
         notAllowedHere();
     for (const Expr* v : st.values)

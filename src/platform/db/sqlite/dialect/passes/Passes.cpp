@@ -6,7 +6,7 @@ void runPasses(PassContext& c)
 {
     static void (*const passes[])(PassContext&) = {
         groupedQueries, renameRoutines, sequenceValues,      setOperators,  dmlForms,     rownumLimits,
-        casts,          dateFunctions,  division,            decimalArithmetic, concatenation,
+        shortCircuits,  distinctWindowCounts, casts,          dateFunctions,  division,            decimalArithmetic, concatenation,
         implicitConversions,            blankPaddedComparisons, sharedWindowSort, nullOrdering, outerJoins,
         scalarSubqueries,               cachedSubqueries, resultNames,    storedValues,
     };

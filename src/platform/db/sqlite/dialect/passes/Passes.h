@@ -14,6 +14,8 @@ void sequenceValues(PassContext& c);       // seq.NEXTVAL and seq.CURRVAL
 void setOperators(PassContext& c);         // MINUS, UNIQUE, ^=
 void dmlForms(PassContext& c);             // DELETE without FROM, UPDATE and DELETE aliases
 void rownumLimits(PassContext& c);         // ROWNUM as a row count limit or a row number
+void shortCircuits(PassContext& c);        // COALESCE, NVL2 and DECODE evaluate only what they return
+void distinctWindowCounts(PassContext& c); // COUNT(DISTINCT v) OVER (PARTITION BY ...) by dense ranks
 void casts(PassContext& c);                // CAST by Oracle's conversions
 void dateFunctions(PassContext& c);        // TRUNC, ROUND and TO_CHAR of dates, DATE literals, EXTRACT, TRIM
 void division(PassContext& c);             // / as Oracle divides

@@ -1,3 +1,4 @@
+#include "platform/db/sqlite/functions/Shortcuts.h"
 #include "Passes.h"
 #include <cctype>
 #include <set>
@@ -24,7 +25,7 @@ const std::string kWholePartition = " ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOU
 bool wholePartitionAggregate(const Expr& x)
 {
     static const std::set<std::string> names = {"SUM", "COUNT", "AVG", "MIN", "MAX"};
-    return x.kind == Expr::Kind::Call && x.analytic && names.count(x.function) > 0;
+    return x.kind == Expr::Kind::Call && x.analytic && !x.distinct && names.count(x.function) > 0;
 }
 
 bool plainColumn(const Expr* x, const Select& block)
@@ -175,7 +176,7 @@ void rewriteBlock(PassContext& c, Query& q)
 
 void sharedWindowSort(PassContext& c)
 {
-    if (c.outline.statement.kind != Statement::Kind::Select)
+    if (c.outline.statement.kind != Statement::Kind::Select || !shortcuts().sharedWindowSort)
         return;
     for (Query& q : c.outline.queries)
         rewriteBlock(c, q);
