@@ -15,7 +15,15 @@ namespace {
 // The side that Oracle converts when two values are compared.
 void compare(PassContext& c, const Expr& l, const Expr& r)
 {
-    if (l.type == ValueType::Unknown || r.type == ValueType::Unknown || l.type == r.type)
+    // Which side converts depends on both types: a value of unknown type met by a typed one is
+    // refused, never compared on a guess.
+    const auto rule = [&](const Expr& x, const Expr& other) {
+        return c.outline.typedFromSchema && other.type != ValueType::Unknown && !typeless(x) ? IfUnknown::Refuse
+                                                                                           : IfUnknown::Allow;
+    };
+    const ValueType lt = typeFor(l, "a comparison", rule(l, r));
+    const ValueType rt = typeFor(r, "a comparison", rule(r, l));
+    if (lt == ValueType::Unknown || rt == ValueType::Unknown || lt == rt)
         return;
     if (l.type == ValueType::Text)
         convert(c, l, r.type);
