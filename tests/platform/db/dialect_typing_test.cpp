@@ -50,6 +50,11 @@ const OracleCase kColumnsTypedFromTheSchema[] = {
     {"with x as (select * from zepra.t) select id from x where n = '10,1'", "1"},
     {"select id from zepra.t where d = (select max(d) from zepra.v_t)", "2"},
     {"select id from zepra.t where id in (select id from zepra.v_t where d = '05/02/2024')", "1"},
+    // IN and ANY over a subquery convert the text side, as any comparison does.
+    {"select id from zepra.t where n in (select '10,1' from dual)", "1"},
+    {"select id from zepra.t where '2,5' in (select n from zepra.t) order by id", "1;2"},
+    {"select id from zepra.t where d in (select txt from zepra.t)", "ORA-01858"},
+    {"select id from zepra.t where d in (select n from zepra.t)", "ORA-00932"},
     // The view's CHAR column stays CHAR; what NVL and UPPER make of it is what their pages say.
     {"select id from zepra.v_w where c = 'ab'", "1"},
     {"select id from zepra.v_w where uc = 'AB'", "1"},
