@@ -3,6 +3,9 @@
 #include "FuzzInput.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/dialect/OracleRewriter.h"
+#include "platform/db/sqlite/dialect/OutlineParser.h"
+#include "platform/db/sqlite/dialect/SqlLexer.h"
+#include "platform/db/sqlite/dialect/Typing.h"
 #include "platform/db/sqlite/server/ServerModel.h"
 
 namespace {
@@ -38,6 +41,30 @@ std::string declared(const db::sqlite::RewrittenSql::Origin& column)
     return "VARCHAR2(40)";
 }
 
+// A statement the rewrite took has no value left untyped where a type-dependent rule reads it:
+// its outline, typed again, holds no comparison of an unknown type with a known one.
+bool typedWhereItMatters(std::string_view sql, const db::sqlite::BindTypes& binds)
+{
+    using namespace db::sqlite;
+    using namespace db::sqlite::dialect;
+    const Lexed lexed = tokenize(sql);
+    const SqlText text{sql, lexed.tokens};
+    if (lexed.tokens.empty() || text.isWord(0, "BEGIN") || text.isWord(0, "SET") || text.isWord(0, "COMMIT")
+        || text.isWord(0, "ROLLBACK"))
+        return true;
+    ParamTypes params;
+    for (const auto& [name, type] : binds)
+        if (type != db::ParamType::Unknown)
+            params[name] = type == db::ParamType::Date    ? ValueType::Date
+                         : type == db::ParamType::Float ? ValueType::Number
+                                                        : ValueType::Text;
+    Outline outline;
+    const Routines routines(model());
+    parseStatement(text, routines, outline, 0, int(lexed.tokens.size()));
+    typeStatement(text, outline, [](const ColumnRef& c) { return declared({c.schema, c.table, c.column}); }, params);
+    return untypedComparisonOperand(outline) == nullptr;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const auto rw = db::sqlite::rewriteOracle(sql, model(), binds, declared);
         FUZZ_CHECK(rw.kind != db::sqlite::RewrittenSql::Kind::Statement || rw.statements.size() == 1);
+        FUZZ_CHECK(typedWhereItMatters(sql, binds));
     } catch (const db::DbError& e) {
         FUZZ_CHECK(e.message().startsWith(QLatin1String("ORA-")));
     }

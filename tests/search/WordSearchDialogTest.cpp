@@ -619,3 +619,43 @@ TEST_F(DateSearchTest, ATypedDateFindsItInADateColumn)
     EXPECT_EQ(many, (QStringList{"1", "2"}));
     EXPECT_EQ(one.toString(), QStringLiteral("2"));   // one match is taken at once
 }
+
+// A caller that writes `select * from ...` searches a date and a number as one that names its
+// columns: the dialog's wrapping SELECT * FROM (...) keeps each column's type, so the typed text
+// is read as a date or a number (a text compared with them would find nothing).
+TEST_F(WordSearchDialogTest, AStarStatementSearchesDatesAndNumbersByTheirTypes)
+{
+    execute(QStringLiteral("create table pesagem (lote number(6), pesada date, peso number(10,3))"));
+    execute(QStringLiteral("insert into pesagem values (11, date '2024-02-05', 10.1)"));
+    execute(QStringLiteral("insert into pesagem values (12, date '2024-02-06', 2.5)"));
+    execute(QStringLiteral("insert into pesagem values (13, date '2024-02-07', 10.125)"));
+    const struct {
+        const char* column;
+        const char* text;
+        const char* op;
+        const char* lote;
+    } cases[] = {
+        {"PESADA", "06-FEB-24", "=", "12"},
+        {"PESADA", "07-FEB-24", ">=", "13"},
+        {"PESO", "10.1", "=", "11"},
+        {"PESO", "10.125", "=", "13"},
+        {"PESO", "3", "<", "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.op + " " + c.text);
+        bool open = true;
+        const QVariant result =
+            runDialog(dialog, {QStringLiteral("select * from pesagem")}, [&](TF_PesquisaGlobal5& d) {
+                const int field = d.ComboBox1->findText(QString::fromUtf8(c.column), Qt::MatchFixedString);
+                ASSERT_GE(field, 0);
+                d.ComboBox1->setCurrentIndex(field);
+                search(d, QString::fromUtf8(c.op), QString::fromUtf8(c.text), d.RadioIdentico);
+                open = d.isVisible();
+                if (open)
+                    d.B_CancelaClick();
+            });
+        // One match confirms it at once.
+        EXPECT_FALSE(open);
+        EXPECT_EQ(result.toString(), QString::fromUtf8(c.lote));
+    }
+}

@@ -145,8 +145,9 @@ TEST(DialectPasses, ImplicitConversions)
         // A column of an enclosing query.
         {"select 1 x from t where exists (select 1 from u where u.d = t.s)",
          "select 1 x from t where exists (select 1 from u where u.d = TO_DATE(t.s))"},
-        // Unknown types are never guessed.
-        {"select 1 x from v where v.a = '05/02/2024'", "select 1 x from v where v.a = '05/02/2024'"},
+        // Unknown types are never guessed: which side converts is not known, so the statement is refused.
+        {"select 1 x from v where v.a = '05/02/2024'",
+         "error: ORA-03001: unimplemented feature: a comparison over a value of unknown type"},
         // Dates and numbers do not convert into each other.
         {"select 1 x from t where d = 5", "error: ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
         {"select coalesce(n, 'a') x from t", "error: ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
@@ -232,9 +233,18 @@ TEST(DialectPasses, BlankPaddedComparisons)
          " ('b ', 'c') and ('a') COLLATE ORA_BLANK_PADDED between 'a' and 'b'"},
         {"select 1 x from dual where 'a' || 'b' = user", "select 1 x from dual where (ORA_CONCAT('a' , 'b')) COLLATE"
          " ORA_BLANK_PADDED = ORA_USER()"},
-        // A VARCHAR2 operand (column, bind, a function's text) compares without padding.
-        {"select 1 x from t where s = 'a ' and :s = 'a' and 'b' in ('b', s) and substr('a', 1) = 'a'",
-         "select 1 x from t where s = 'a ' and :s = 'a' and 'b' in ('b', s) and substr('a', 1) = 'a'"},
+        // A VARCHAR2 operand (column, bind, RPAD's text) compares without padding.
+        {"select 1 x from t where s = 'a ' and :s = 'a' and rpad('a', 2) = 'a'",
+         "select 1 x from t where s = 'a ' and :s = 'a' and rpad('a', 2) = 'a'"},
+        // Each element of a list on its own (IN is = ANY); SUBSTR has the type of its text.
+        {"select 1 x from t where 'b' in ('b', s)",
+         "select 1 x from t where (('b') COLLATE ORA_BLANK_PADDED = ('b') OR ('b') = (s))"},
+        {"select 1 x from t where 'b' not between s and 'c'",
+         "select 1 x from t where NOT (('b') >= (s) AND ('b') COLLATE ORA_BLANK_PADDED <= ('c'))"},
+        {"select 1 x from t where substr('a', 1) = 'a'",
+         "select 1 x from t where (substr('a', 1)) COLLATE ORA_BLANK_PADDED = 'a'"},
+        {"select case 'a' when s then 1 when 'a' then 2 end x from t",
+         "select case 'a' when s then 1 when ('a') COLLATE ORA_BLANK_PADDED then 2 end x from t"},
     });
 }
 

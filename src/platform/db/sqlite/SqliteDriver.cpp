@@ -4,6 +4,9 @@
 #include "platform/db/oracle/OracleDate.h"
 #include "platform/db/sqlite/functions/OracleFunctions.h"
 #include "platform/db/sqlite/dialect/OracleRewriter.h"
+#include "platform/db/sqlite/dialect/SqlLexer.h"
+#include "platform/db/sqlite/dialect/ViewColumns.h"
+#include "../SqlQuoting.h"
 #include "platform/db/sqlite/server/ServerModel.h"
 #include "platform/db/sqlite/server/SqliteErrors.h"
 #include "platform/db/sqlite/server/SqliteValues.h"
@@ -77,8 +80,8 @@ FieldType typeFromDeclaration(const char* declared)
     for (const char* n : numbers)
         if (type == QLatin1String(n))
             return FieldType::Float;
-    static const char* const texts[] = {"VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "NCHAR", "TEXT", "CLOB",
-                                        "NCLOB", "LONG"};
+    static const char* const texts[] = {"VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "CHARACTER", "NCHAR", "TEXT",
+                                        "CLOB", "NCLOB", "LONG"};
     for (const char* t : texts)
         if (type == QLatin1String(t))
             return FieldType::String;
@@ -87,14 +90,38 @@ FieldType typeFromDeclaration(const char* declared)
     return FieldType::Unknown;
 }
 
-// The declared type of a table column, empty when there is no such column.
+std::vector<std::string> firstColumn(sqlite3* db, const char* sql, const std::vector<std::string>& args);
+
+// The declared type of a view's column, from the types its definition keeps; empty when there is
+// no such view or column. An unqualified name is the view SQLite would take.
+std::string viewColumnType(sqlite3* db, const RewrittenSql::Origin& column)
+{
+    const std::vector<std::string> schemas =
+        column.schema.empty() ? firstColumn(db, "SELECT name FROM pragma_database_list ORDER BY seq", {})
+                              : std::vector<std::string>{column.schema};
+    for (const std::string& s : schemas) {
+        const std::string sql = "SELECT sql FROM " + sqlQuotedIdentifier(QString::fromStdString(s)).toStdString() + ".sqlite_master WHERE type = 'view' AND name = ?1 "
+                                "COLLATE NOCASE";
+        const std::vector<std::string> definition = firstColumn(db, sql.c_str(), {column.table});
+        if (definition.empty())
+            continue;
+        const auto columns = dialect::viewColumns(definition.front());
+        const auto it = columns.find(upperAscii(column.column));
+        return it == columns.end() ? std::string() : it->second;
+    }
+    return {};
+}
+
+// The declared type of a table or view column, empty when there is no such column.
 std::string declaredType(sqlite3* db, const RewrittenSql::Origin& column)
 {
     const char* type = nullptr;
     const int rc = sqlite3_table_column_metadata(db, column.schema.empty() ? nullptr : column.schema.c_str(),
                                                  column.table.c_str(), column.column.c_str(), &type, nullptr, nullptr,
                                                  nullptr, nullptr);
-    return std::string(rc == SQLITE_OK && type ? type : "");
+    if (rc == SQLITE_OK)
+        return std::string(type ? type : "");
+    return viewColumnType(db, column);
 }
 
 // The names one statement's rows give in their first column.

@@ -8,6 +8,7 @@
 #include "PlsqlBlock.h"
 #include "SetRole.h"
 #include "Typing.h"
+#include "ViewColumns.h"
 #include "platform/db/sqlite/dialect/passes/Passes.h"
 
 // The Oracle dialect front end: the tokens are parsed into an outline of the statement, one
@@ -121,6 +122,10 @@ RewrittenSql rewriteOracle(std::string_view sql, const ServerModel& model, const
     TextEdits edits(sql);
     PassContext context{text, outline, edits, routines};
     runPasses(context);
+    const int viewAs = viewColumnsAt(text, outline);
+    const std::string viewComment = viewColumnsComment(text, outline, columns);
+    if (viewAs >= 0 && !viewComment.empty())
+        edits.replace(text.byteBegin(viewAs), text.byteEnd(viewAs + 1), "AS " + viewComment);
     describeResult(outline, out);
     out.statements.push_back(edits.render());
     return out;

@@ -100,7 +100,24 @@ struct Expr {
     ColumnRef column;              // Name: the table column, when it is one
     std::string declared;          // Name: that column's declared type ("CHAR(1)")
     Select* level = nullptr;       // Name: the query block whose FROM holds the column
+    bool derived = false;          // Name: read from a query's result column, CHAR as that column is
 };
+
+// What a rule that depends on a value's type does when the type cannot be known: refuse the
+// statement (ORA-03001 naming the rule), or go on because the rule holds for any type.
+enum class IfUnknown { Refuse, Allow };
+
+// A value no type-dependent rule waits for: a null literal, a bind of no type (bound to a null),
+// and a stored routine's result, whose type the server model does not declare.
+inline bool typeless(const Expr& x)
+{
+    return x.kind == Expr::Kind::Null || x.kind == Expr::Kind::Bind || x.routine != nullptr
+        || x.pseudo == Expr::Pseudo::Routine;
+}
+
+// The type a type-dependent rule reads. A rule never reads `Expr::type` as Unknown by accident:
+// with IfUnknown::Refuse an unknown type throws DbError naming `rule`.
+ValueType typeFor(const Expr& x, const char* rule, IfUnknown ifUnknown);
 
 struct SelectItem {
     int b = 0;
@@ -114,6 +131,8 @@ struct SelectItem {
     // Filled by the typing pass.
     ValueType type = ValueType::Unknown;
     ColumnRef column;             // where the value comes from, when one column's
+    bool blankPadded = false;     // a CHAR value
+    int charLength = -1;          // a CHAR value's length when known (a CHAR(n) column, a literal)
 };
 
 struct Source {
@@ -220,6 +239,9 @@ struct Statement {
 // The nodes live as long as the outline; pointers between them stay valid.
 struct Outline {
     Statement statement;
+    // The columns were typed from the schema: an unknown type is one that cannot be known, not one
+    // that was not asked for (a statement rewritten without the schema converts no column).
+    bool typedFromSchema = false;
     std::deque<Expr> exprs;
     std::deque<Select> selects;
     std::deque<Query> queries;

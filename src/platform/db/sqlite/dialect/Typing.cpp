@@ -2,6 +2,7 @@
 #include "../../DbError.h"
 #include "platform/db/sqlite/functions/Catalogue.h"
 #include "OracleErrors.h"
+#include "TypeShape.h"
 #include <QString>
 
 namespace db::sqlite::dialect {
@@ -21,10 +22,24 @@ bool hasLowerCase(const std::string& s)
     return false;
 }
 
+bool isCharType(const std::string& declared)
+{
+    std::string type = upperAscii(declared.substr(0, declared.find('(')));
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    return type == "CHAR" || type == "NCHAR" || type == "CHARACTER";
+}
+
+// The length of a CHAR(n) column, or of a text literal (a CHAR of its own length); -1 when unknown.
+int charLength(const std::string& declared)
+{
+    const TypeShape shape = typeShape(declared);
+    return shape.kind == TypeShape::Kind::Text && shape.padded ? shape.length : -1;
+}
+
 class Typer {
 public:
-    Typer(const SqlText& text, const ColumnTypes& columns, const ParamTypes& binds,
-          const TableColumns* tables = nullptr)
+    Typer(const SqlText& text, const ColumnTypes& columns, const ParamTypes& binds, const TableColumns& tables)
         : t_(text), columns_(columns), binds_(binds), tables_(tables)
     {
     }
@@ -95,14 +110,21 @@ private:
     void query(Query& q)
     {
         const NestingLevel level(depth_);
-        for (Query::With& w : q.with)
+        for (Query::With& w : q.with) {
+            withNames_[w.query] = &w.columns;
+            recursive_.emplace_back(w.name, w.query);
             query(*w.query);
-        for (Select* s : q.selects)
+            recursive_.pop_back();
+        }
+        for (Select* s : q.selects) {
             select(*s);
-        // A WITH query's column list names its columns.
-        for (Query::With& w : q.with)
-            for (size_t i = 0; i < w.columns.size() && i < w.query->selects.front()->columns.size(); ++i)
-                w.query->selects.front()->columns[i].name = w.columns[i];
+            // A WITH query's column list names its columns, before a recursive branch reads them.
+            const auto names = withNames_.find(&q);
+            if (s == q.selects.front() && names != withNames_.end())
+                for (size_t i = 0; i < names->second->size() && i < s->columns.size(); ++i)
+                    s->columns[i].name = (*names->second)[i];
+        }
+        combineBranches(q);
         orderQuery_.push_back(&q);
         for (OrderItem& item : q.orderBy)
             expr(*item.expr, q.selects.size() == 1 ? q.selects.front() : nullptr);
@@ -115,6 +137,11 @@ private:
             checkTable(*src);
             if (src->kind == Source::Kind::Derived)
                 query(*src->query);
+            // A WITH query's own name inside it: its recursive branch reads the first branch's rows.
+            if (src->kind == Source::Kind::Table && !src->query && src->schema.empty())
+                for (const auto& [name, with] : recursive_)
+                    if (name == src->table)
+                        src->query = with;
         }
         for (const FromEntry& entry : s.from)
             for (Source* src : entry.chain)
@@ -132,6 +159,11 @@ private:
                 value = value->args.front();
             if (value->kind == Expr::Kind::Name || value->kind == Expr::Kind::Subquery)
                 item.column = value->column;
+            item.blankPadded = item.expr->blankPadded;
+            if (item.blankPadded)
+                item.charLength = value->kind == Expr::Kind::String ? literalLength(*value)
+                    : value->kind == Expr::Kind::Name && !value->derived ? charLength(value->declared)
+                                                                          : derivedLength(*value);
             if (!item.named) {
                 if (item.expr->kind == Expr::Kind::Name && item.expr->outerMark < 0) {
                     item.name = item.expr->parts.back();
@@ -171,20 +203,118 @@ private:
         for (Source* src : s.sources) {
             if (!item.starQual.empty() && src->alias != item.starQual)
                 continue;
+            // USING and NATURAL joins merge columns: what * then holds is not named here.
+            if (src->join == Source::Join::Natural || !src->usingColumns.empty())
+                s.openColumns = true;
             if (src->query) {
                 const Select& inner = *src->query->selects.front();
                 s.columns.insert(s.columns.end(), inner.columns.begin(), inner.columns.end());
                 s.openColumns = s.openColumns || inner.openColumns;
-            } else {
-                s.openColumns = true;
+            } else if (src->kind == Source::Kind::Table) {
+                tableColumns(*src, s);
             }
+        }
+    }
+
+    // The columns of a table or view, in their declared order, each typed from its declaration.
+    void tableColumns(const Source& src, Select& s)
+    {
+        const DeclaredTable table = tables_ ? tables_(src.schema, src.table) : DeclaredTable();
+        if (table.columns.empty()) {
+            s.openColumns = true;
+            return;
+        }
+        for (const std::string& name : table.columns) {
+            SelectItem column;
+            column.name = upperAscii(name);
+            column.named = true;
+            column.column = {src.schema, src.table, column.name};
+            const std::string& declared = declaredText(column.column);
+            column.type = valueTypeOf(declared);
+            column.blankPadded = column.type == ValueType::Text && isCharType(declared);
+            column.charLength = column.blankPadded ? charLength(declared) : -1;
+            s.columns.push_back(std::move(column));
+        }
+    }
+
+    // A text literal is a CHAR of as many characters as it holds.
+    int literalLength(const Expr& literal) const
+    {
+        int n = 0;
+        for (unsigned char ch : stringValue(t_.sql, t_.toks[size_t(literal.b)]))
+            n += (ch & 0xC0) != 0x80;
+        return n;
+    }
+
+    // Oracle's set operators give each column one type from the branches' ("The UNION [ALL],
+    // INTERSECT, MINUS Operators"): the same group or ORA-01790; CHAR only when every branch
+    // gives a CHAR of one length, else VARCHAR2.
+    void combineBranches(Query& q)
+    {
+        if (q.selects.size() < 2)
+            return;
+        for (const Select* s : q.selects)
+            if (s->openColumns || s->columns.size() != q.selects.front()->columns.size())
+                return;   // the count is checked where the branches are joined
+        std::vector<SelectItem>& out = q.selects.front()->columns;
+        for (size_t i = 0; i < out.size(); ++i) {
+            ValueType type = ValueType::Unknown;
+            bool padded = true;
+            int length = -2;   // none seen yet
+            bool lengthUnknown = false;
+            bool differentLengths = false;
+            bool oneColumn = true;
+            bool unknown = false;
+            for (const Select* s : q.selects) {
+                const SelectItem& c = s->columns[i];
+                // A null, or a bind of no type (bound to a null), takes the others' type.
+                const bool null = c.expr && (c.expr->kind == Expr::Kind::Null
+                                             || (c.expr->kind == Expr::Kind::Bind && c.type == ValueType::Unknown));
+                if (null)
+                    continue;
+                if (c.type == ValueType::Unknown) {
+                    unknown = true;
+                    continue;
+                }
+                if (type == ValueType::Unknown)
+                    type = c.type;
+                else if (c.type != type)
+                    throw DbError(QStringLiteral("ORA-01790: expression must have same datatype as corresponding "
+                                                 "expression"));
+                if (type == ValueType::Text) {
+                    padded = padded && c.blankPadded;
+                    if (c.blankPadded && c.charLength < 0)
+                        lengthUnknown = true;
+                    else if (c.blankPadded && length == -2)
+                        length = c.charLength;
+                    else if (c.blankPadded && length != c.charLength)
+                        differentLengths = true;
+                }
+                oneColumn = oneColumn && c.column.valid() && c.column.schema == out[i].column.schema
+                    && c.column.table == out[i].column.table && c.column.column == out[i].column.column;
+            }
+            // A branch of no known type decides nothing here: the column's type is not known.
+            if (unknown) {
+                out[i].type = ValueType::Unknown;
+                out[i].blankPadded = false;
+                out[i].column = ColumnRef();
+                continue;
+            }
+            out[i].type = type;
+            padded = padded && !differentLengths;   // CHARs of different lengths give a VARCHAR2
+            if (type == ValueType::Text && padded && lengthUnknown)
+                unimplemented(QStringLiteral("a set operator over CHAR values of unknown length"));
+            out[i].blankPadded = type == ValueType::Text && padded;
+            out[i].charLength = out[i].blankPadded ? length : -1;
+            if (!oneColumn)
+                out[i].column = ColumnRef();
         }
     }
 
     // ---- names
     // Whether a source has a column of this name, and its type and table column when it has.
     bool holds(const Source& src, const std::string& name, bool quoted, ValueType& type, ColumnRef& column,
-               bool& caseOnly) const
+               bool& caseOnly, const SelectItem** item = nullptr) const
     {
         if (src.query) {
             const Select& inner = *src.query->selects.front();
@@ -192,6 +322,8 @@ private:
                 if (c.name == name) {
                     type = c.type;
                     column = c.column;
+                    if (item)
+                        *item = &c;
                     return true;
                 }
                 if (sameIgnoringCase(c.name, name))
@@ -261,9 +393,11 @@ private:
                     ++found;
                     ValueType type = ValueType::Unknown;
                     ColumnRef ref;
-                    if (holds(*src, column, quoted, type, ref, caseOnly)) {
+                    const SelectItem* item = nullptr;
+                    if (holds(*src, column, quoted, type, ref, caseOnly, &item)) {
                         x.type = type;
                         x.column = ref;
+                        fromItem(x, item);
                     } else if (caseOnly) {
                         invalidIdentifier(column);
                     }
@@ -272,12 +406,14 @@ private:
                 } else {
                     ValueType type = ValueType::Unknown;
                     ColumnRef ref;
-                    if (holds(*src, column, quoted, type, ref, caseOnly)) {
+                    const SelectItem* item = nullptr;
+                    if (holds(*src, column, quoted, type, ref, caseOnly, &item)) {
                         ++found;
                         x.type = found == 1 ? type : ValueType::Unknown;
                         x.column = found == 1 ? ref : ColumnRef();
                         x.source = found == 1 ? src : nullptr;
                         x.level = level;
+                        fromItem(x, found == 1 ? item : nullptr);
                     } else if (src->query && src->query->selects.front()->openColumns) {
                         ++found;   // may hold it: nothing can be said
                         x.type = ValueType::Unknown;
@@ -290,6 +426,20 @@ private:
             if (found)
                 return;
         }
+        // A name of the block an ORDER BY subquery orders: typed from it, though the outline does
+        // not place it there (the rewrites leave such a subquery as written).
+        if (!orderedBlocks_.empty() && !inOrderedBlock_) {
+            inOrderedBlock_ = true;
+            Expr probe = x;
+            name(probe, orderedBlocks_.back());
+            inOrderedBlock_ = false;
+            x.type = probe.type;
+            x.column = probe.column;
+            x.derived = probe.derived;
+            x.blankPadded = probe.blankPadded;
+            if (x.type != ValueType::Unknown)
+                return;
+        }
         if (caseOnly || selectAliasInWhere(x, scope))
             invalidIdentifier(column);
     }
@@ -299,7 +449,7 @@ private:
     // (SQLite would read the item). Only said when every FROM item's columns are known.
     bool selectAliasInWhere(const Expr& x, const Select* scope) const
     {
-        if (!scope || scope != where_ || x.parts.size() != 1 || !tables_ || !*tables_)
+        if (!scope || scope != where_ || x.parts.size() != 1 || !tables_)
             return false;
         bool named = false;
         for (const SelectItem& item : scope->items)
@@ -312,7 +462,7 @@ private:
                     if (src->query->selects.front()->openColumns)
                         return false;
                 } else if (src->kind == Source::Kind::Table) {
-                    const DeclaredTable table = (*tables_)(src->schema, src->table);
+                    const DeclaredTable table = tables_(src->schema, src->table);
                     if (table.columns.empty())
                         return false;
                     for (const std::string& c : table.columns)
@@ -321,6 +471,14 @@ private:
                 }
             }
         return true;
+    }
+
+    // A name read from a query's result column is CHAR as that column is, whatever the table
+    // column behind it (NVL of a CHAR column is a VARCHAR2).
+    static void fromItem(Expr& x, const SelectItem* item)
+    {
+        x.derived = item != nullptr;
+        x.blankPadded = item && item->blankPadded;
     }
 
     Select* orderScope() const
@@ -336,6 +494,18 @@ private:
         if (x.kind == Expr::Kind::Name && x.column.valid())
             x.declared = declaredText(x.column);
         x.blankPadded = x.type == ValueType::Text && isChar(x);
+    }
+
+    // The CHAR length of a value read through a query's column or a subquery, when it is known.
+    static int derivedLength(const Expr& x)
+    {
+        if (x.kind == Expr::Kind::Subquery && !x.query->selects.front()->columns.empty())
+            return x.query->selects.front()->columns.front().charLength;
+        if (x.kind == Expr::Kind::Name && x.derived && x.source && x.source->query)
+            for (const SelectItem& c : x.source->query->selects.front()->columns)
+                if (c.name == x.parts.back())
+                    return c.charLength;
+        return -1;
     }
 
     // Oracle's CHAR values, which compare blank-padded with each other ("Data Type Comparison
@@ -355,26 +525,26 @@ private:
         case Expr::Kind::Name:
             if (x.pseudo == Expr::Pseudo::User)
                 return true;
+            if (x.derived)
+                return x.blankPadded;
             return x.column.valid() && isCharType(declaredText(x.column));
+        case Expr::Kind::Subquery: {
+            const Select& first = *x.query->selects.front();
+            return first.columns.size() == 1 && !first.openColumns && first.columns.front().blankPadded;
+        }
         case Expr::Kind::Cast:
             return x.castType == "CHAR" || x.castType == "NCHAR";
         case Expr::Kind::Paren:
             return x.args.size() == 1 && allChar();
         case Expr::Kind::Arithmetic:
             return allChar();
-        case Expr::Kind::Call:
-            return (x.function == "UPPER" || x.function == "LOWER" || x.function == "INITCAP") && allChar();
+        case Expr::Kind::Call: {
+            const Builtin* b = x.function.empty() ? nullptr : findBuiltin(x.function);
+            return b && b->keepsChar && !x.args.empty() && x.args.front()->blankPadded;
+        }
         default:
             return false;
         }
-    }
-
-    static bool isCharType(const std::string& declared)
-    {
-        std::string type = upperAscii(declared.substr(0, declared.find('(')));
-        while (!type.empty() && type.back() == ' ')
-            type.pop_back();
-        return type == "CHAR" || type == "NCHAR";
     }
 
     void typed(Expr& x, Select* scope)
@@ -388,7 +558,13 @@ private:
             // A subquery's ORDER BY names its own items, not the outer query's.
             std::vector<Query*> saved;
             saved.swap(orderQuery_);
+            // A subquery of an ORDER BY reads the columns of the block it orders.
+            const bool ordering = !saved.empty() && scope && !x.query->selects.front()->parent;
+            if (ordering)
+                orderedBlocks_.push_back(scope);
             query(*x.query);
+            if (ordering)
+                orderedBlocks_.pop_back();
             orderQuery_.swap(saved);
         }
         for (const Expr* a : x.args)
@@ -582,9 +758,13 @@ private:
     const SqlText& t_;
     const ColumnTypes& columns_;
     const ParamTypes& binds_;
+    const TableColumns& tables_;
     std::vector<Query*> orderQuery_;   // the query whose ORDER BY is being typed
     Select* where_ = nullptr;          // the block whose WHERE is being typed
-    const TableColumns* tables_;       // the columns of a table or view, by name
+    std::map<const Query*, const std::vector<std::string>*> withNames_;   // a WITH query's column list
+    std::vector<std::pair<std::string, Query*>> recursive_;   // the WITH queries being typed
+    std::vector<Select*> orderedBlocks_;   // the blocks whose ORDER BY subqueries are being typed
+    bool inOrderedBlock_ = false;
     mutable std::map<std::string, std::string> catalogue_;
     int depth_ = 0;   // levels of nesting being typed
 };
@@ -605,12 +785,39 @@ ValueType valueTypeOf(const std::string& declared)
     for (const char* n : numbers)
         if (type == n)
             return ValueType::Number;
-    static const char* const texts[] = {"VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "NCHAR", "TEXT", "CLOB",
-                                        "NCLOB", "LONG"};
+    static const char* const texts[] = {"VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR", "CHARACTER", "NCHAR", "TEXT",
+                                        "CLOB", "NCLOB", "LONG"};
     for (const char* t : texts)
         if (type == t)
             return ValueType::Text;
     return ValueType::Unknown;
+}
+
+const Expr* untypedComparisonOperand(const Outline& outline)
+{
+    if (!outline.typedFromSchema)
+        return nullptr;
+    const auto unmatched = [&](const Expr& a, const Expr& b) {
+        return a.type == ValueType::Unknown && !typeless(a) && b.type != ValueType::Unknown;
+    };
+    for (const Expr& x : outline.exprs) {
+        if (x.kind != Expr::Kind::Compare && x.kind != Expr::Kind::In && x.kind != Expr::Kind::Between)
+            continue;
+        for (size_t i = 1; i < x.args.size(); ++i) {
+            if (unmatched(*x.args[0], *x.args[i]))
+                return x.args[0];
+            if (unmatched(*x.args[i], *x.args[0]))
+                return x.args[i];
+        }
+    }
+    return nullptr;
+}
+
+ValueType typeFor(const Expr& x, const char* rule, IfUnknown ifUnknown)
+{
+    if (x.type == ValueType::Unknown && ifUnknown == IfUnknown::Refuse)
+        unimplemented(QStringLiteral("%1 over a value of unknown type").arg(QString::fromUtf8(rule)));
+    return x.type;
 }
 
 void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& columns, const ParamTypes& binds,
@@ -626,13 +833,14 @@ void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& col
     }
     if (st.targetSchema.empty() && st.target)
         st.targetSchema = st.target->schema;
-    Typer(text, columns, binds, &tables).statement(outline);
+    outline.typedFromSchema = bool(columns);
+    Typer(text, columns, binds, tables).statement(outline);
 }
 
 void typeExpressions(const SqlText& text, Outline&, const std::vector<Expr*>& exprs, const ColumnTypes& columns,
                      const ParamTypes& binds)
 {
-    Typer(text, columns, binds).expressions(exprs);
+    Typer(text, columns, binds, {}).expressions(exprs);
 }
 
 } // namespace db::sqlite::dialect

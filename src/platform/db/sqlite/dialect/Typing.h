@@ -25,6 +25,11 @@ ValueType valueTypeOf(const std::string& declared);
 void typeStatement(const SqlText& text, Outline& outline, const ColumnTypes& columns, const ParamTypes& binds,
                    const TableColumns& tables = {});
 
+// A value compared with a typed one whose own type is unknown (a null literal and a bind bound to
+// a null need none): where one is left, Oracle's choice of the side to convert was not made, and
+// the rewrite must have refused the statement. Null when there is none.
+const Expr* untypedComparisonOperand(const Outline& outline);
+
 // The same for the arguments of a procedure call, which name no table.
 void typeExpressions(const SqlText& text, Outline& outline, const std::vector<Expr*>& exprs, const ColumnTypes& columns,
                      const ParamTypes& binds);

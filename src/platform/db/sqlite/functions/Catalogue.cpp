@@ -100,4 +100,10 @@ Builtin sqlites(const char* name, Builtin::Result result, int minArgs, int maxAr
     return b;
 }
 
+Builtin keepingChar(Builtin b)
+{
+    b.keepsChar = true;
+    return b;
+}
+
 } // namespace db::sqlite

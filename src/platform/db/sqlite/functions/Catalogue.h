@@ -48,6 +48,9 @@ struct Builtin {
     // An aggregate or window function of ours registers itself.
     void (*registerAs)(sqlite3*, const char* name, ServerSession*) = nullptr;
     bool deterministic = true;   // false: evaluated on every call (sequences, subquery guards)
+    // Text results: the page says "the same data type as char", so a CHAR argument gives a CHAR
+    // (compared blank-padded); every other text result is a VARCHAR2 (RTRIM, RPAD, REPLACE...).
+    bool keepsChar = false;
 };
 
 using Builtins = std::vector<Builtin>;
@@ -69,6 +72,8 @@ Builtin scalar(const char* name, Builtin::Result result, int minArgs, int maxArg
 Builtin internal(const char* name, Builtin::Result result, int minArgs, int maxArgs, Builtin::Body body,
                  bool deterministic = true);
 Builtin sqlites(const char* name, Builtin::Result result, int minArgs, int maxArgs, std::vector<int> textArgs = {});
+// The entry of a text function whose result has its first argument's type, CHAR or VARCHAR2.
+Builtin keepingChar(Builtin b);
 
 // The families, each declared by its own file.
 void conversionFunctions(Builtins& out);

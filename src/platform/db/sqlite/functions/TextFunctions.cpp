@@ -352,7 +352,7 @@ void textFunctions(Builtins& out)
     out.push_back(scalar("LENGTH", R::Number, 1, 1, guarded<length>, {0}));
     out.push_back(scalar("LPAD", R::Text, 2, 3, guarded<pad<true>>, {0, 2}));
     out.push_back(scalar("RPAD", R::Text, 2, 3, guarded<pad<false>>, {0, 2}));
-    out.push_back(scalar("SUBSTR", R::Text, 2, 3, guarded<substr>, {0}));
+    out.push_back(keepingChar(scalar("SUBSTR", R::Text, 2, 3, guarded<substr>, {0})));
     out.push_back(scalar("REPLACE", R::Text, 2, 3, guarded<replace>, {0, 1, 2}));
     out.push_back(scalar("INSTR", R::Number, 2, 4, guarded<instr>, {0, 1}));
     out.push_back(scalar("LTRIM", R::Text, 1, 2, guarded<trimSet<true, false>>, {0, 1}));
@@ -360,9 +360,9 @@ void textFunctions(Builtins& out)
     // TRIM's own syntax (TRIM(LEADING 'x' FROM y)) is read by the front end, which calls these.
     out.push_back(internal("ORA_TRIM", R::Text, 1, 2, guarded<trimBoth>));
     out.push_back(internal("TRIM", R::Text, 1, 1, guarded<trimBoth>));
-    out.push_back(scalar("UPPER", R::Text, 1, 1, guarded<letterCase<true>>, {0}));
-    out.push_back(scalar("LOWER", R::Text, 1, 1, guarded<letterCase<false>>, {0}));
-    out.push_back(scalar("INITCAP", R::Text, 1, 1, guarded<initcap>, {0}));
+    out.push_back(keepingChar(scalar("UPPER", R::Text, 1, 1, guarded<letterCase<true>>, {0})));
+    out.push_back(keepingChar(scalar("LOWER", R::Text, 1, 1, guarded<letterCase<false>>, {0})));
+    out.push_back(keepingChar(scalar("INITCAP", R::Text, 1, 1, guarded<initcap>, {0})));
     out.push_back(scalar("CONCAT", R::Text, 2, 2, guarded<concat>, {0, 1}));
     out.push_back(internal("ORA_CONCAT", R::Text, 0, -1, guarded<concat>));
     out.push_back(scalar("TRANSLATE", R::Text, 3, 3, guarded<translate>, {0, 1, 2}));

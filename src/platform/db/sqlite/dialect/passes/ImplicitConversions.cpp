@@ -15,7 +15,15 @@ namespace {
 // The side that Oracle converts when two values are compared.
 void compare(PassContext& c, const Expr& l, const Expr& r)
 {
-    if (l.type == ValueType::Unknown || r.type == ValueType::Unknown || l.type == r.type)
+    // Which side converts depends on both types: a value of unknown type met by a typed one is
+    // refused, never compared on a guess.
+    const auto rule = [&](const Expr& x, const Expr& other) {
+        return c.outline.typedFromSchema && other.type != ValueType::Unknown && !typeless(x) ? IfUnknown::Refuse
+                                                                                           : IfUnknown::Allow;
+    };
+    const ValueType lt = typeFor(l, "a comparison", rule(l, r));
+    const ValueType rt = typeFor(r, "a comparison", rule(r, l));
+    if (lt == ValueType::Unknown || rt == ValueType::Unknown || lt == rt)
         return;
     if (l.type == ValueType::Text)
         convert(c, l, r.type);
@@ -23,6 +31,31 @@ void compare(PassContext& c, const Expr& l, const Expr& r)
         convert(c, r, l.type);
     else
         inconsistentTypes(l.type, r.type);
+}
+
+// `x IN (subquery)` and `x op ANY/ALL (subquery)`: the value and the subquery's column compared
+// as any two values are, the text side converted (each branch's item when it is the column).
+void compareWithQuery(PassContext& c, const Expr& l, const Query& q)
+{
+    const Select& first = *q.selects.front();
+    if (first.openColumns || first.columns.size() != 1)
+        return;
+    const ValueType column = first.columns.front().type;
+    const IfUnknown ifUnknown = c.outline.typedFromSchema && !typeless(l) ? IfUnknown::Refuse : IfUnknown::Allow;
+    const ValueType value = column == ValueType::Unknown ? l.type : typeFor(l, "a comparison with a subquery", ifUnknown);
+    if (value == ValueType::Unknown || column == ValueType::Unknown || value == column)
+        return;
+    if (value == ValueType::Text) {
+        convert(c, l, column);
+        return;
+    }
+    if (column != ValueType::Text)
+        inconsistentTypes(value, column);
+    for (const Select* s : q.selects) {
+        if (s->items.size() != 1 || !s->items.front().expr)
+            unimplemented(QStringLiteral("a comparison with a subquery of * over text"));
+        convert(c, *s->items.front().expr, value);
+    }
 }
 
 // Every known type must be the first known one (COALESCE, NULLIF, simple CASE).
@@ -110,6 +143,8 @@ void implicitConversions(PassContext& c)
         case Expr::Kind::In:
             for (size_t i = 1; i < x.args.size(); ++i)
                 compare(c, *x.args[0], *x.args[i]);
+            if (x.query && x.args.size() == 1)
+                compareWithQuery(c, *x.args[0], *x.query);
             break;
         case Expr::Kind::Between:
             compare(c, *x.args[0], *x.args[1]);
