@@ -1,4 +1,5 @@
 #include "../../../DbError.h"
+#include "../OracleErrors.h"
 #include "Passes.h"
 #include <QString>
 
