@@ -108,11 +108,12 @@ struct Expr {
 enum class IfUnknown { Refuse, Allow };
 
 // A value no type-dependent rule waits for: a null literal, a bind of no type (bound to a null),
-// and a stored routine's result, whose type the server model does not declare.
+// ROWID (SQLite's own integer compares as it stores it), and a stored routine's result, whose
+// type the server model does not declare.
 inline bool typeless(const Expr& x)
 {
     return x.kind == Expr::Kind::Null || x.kind == Expr::Kind::Bind || x.routine != nullptr
-        || x.pseudo == Expr::Pseudo::Routine;
+        || x.pseudo == Expr::Pseudo::Routine || x.pseudo == Expr::Pseudo::Rowid;
 }
 
 // The type a type-dependent rule reads. A rule never reads `Expr::type` as Unknown by accident:
