@@ -12,8 +12,6 @@ namespace db::sqlite {
 
 namespace {
 
-const QDate kEpoch(1970, 1, 1);
-constexpr double kSecondsPerDay = 86400.0;
 
 enum class El { Text, Punct, FM, FX, YYYY, SYYYY, YCOMMA, YYY, YY, Y, RRRR, RR, IYYY, IYY, IY, I, CC, SCC, AD, BC,
                 MM, RM, MONTH, MON, WW, IW, W, DDD, DD, D, J, DAY, DY, HH24, HH12, MI, SSSSS, SS, AM, PM, Q, TH,
