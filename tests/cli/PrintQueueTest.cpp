@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/PrintQueue.h"
+#include "ZepraReportRun.h"
 #include "support/SuiteDatabase.h"
 #include "support/TestPaths.h"
 #include <QDir>
@@ -20,22 +21,8 @@
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString err;
-};
-
-Outcome zepraReport(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(testsupport::builtFile(QStringLiteral(ZEPRA_REPORT_FILE)), arguments);
-    Outcome run;
-    if (!p.waitForFinished(120000))
-        return run;
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
+using clitest::Outcome;
+using clitest::zepraReport;
 
 QSet<QString> lotNumbers(const QString& text)
 {

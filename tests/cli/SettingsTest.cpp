@@ -1,6 +1,7 @@
 // zepra-report's settings as a plant's machine hands them over: a file named on the command
 // line, the systemd credential of the nightly service, and each way a settings file can be
 // wrong, which is exit code 2 with a Portuguese message naming the file and no value.
+#include "ZepraReportRun.h"
 #include "support/SuiteDatabase.h"
 #include "support/TestPaths.h"
 #include <QDir>
@@ -14,25 +15,8 @@
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.start(program, arguments);
-    Outcome run;
-    if (!p.waitForFinished(120000))
-        return run;
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
+using clitest::Outcome;
+using clitest::runProgram;
 
 // The environment of a service: no ZEPRA_* variables, no settings named.
 QProcessEnvironment bareEnvironment()

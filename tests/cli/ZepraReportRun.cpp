@@ -4,11 +4,11 @@
 
 namespace clitest {
 
-Outcome zepraReport(const QStringList& arguments, const QProcessEnvironment& environment)
+Outcome runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess p;
     p.setProcessEnvironment(environment);
-    p.start(testsupport::builtFile(QStringLiteral(ZEPRA_REPORT_FILE)), arguments);
+    p.start(program, arguments);
     Outcome run;
     if (!p.waitForFinished(120000))
         return run;
@@ -16,6 +16,11 @@ Outcome zepraReport(const QStringList& arguments, const QProcessEnvironment& env
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;
+}
+
+Outcome zepraReport(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    return runProgram(testsupport::builtFile(QStringLiteral(ZEPRA_REPORT_FILE)), arguments, environment);
 }
 
 } // namespace clitest
