@@ -116,8 +116,9 @@ TEST(SampleSummary, TheChartMarksAndNamesTheLotThatDrifts)
             ++red;
         if (const auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Lote C"))
             named = t->box.top() > drawing.spots[2].box.top();   // under a point below the lower limit
-        if (const auto* t = std::get_if<report::TextItem>(&item))
+        if (const auto* t = std::get_if<report::TextItem>(&item)) {
             EXPECT_NE(t->text, QStringLiteral("Lote A"));
+        }
     }
     EXPECT_EQ(red, 1);
     EXPECT_TRUE(named);
