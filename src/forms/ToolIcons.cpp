@@ -38,7 +38,7 @@ QIcon drawnIcon(const std::function<void(QPainter&)>& draw)
 
 QIcon exitIcon()
 {
-    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
+    static const QIcon icon(drawnIcon([](QPainter& p) {
         // An open door with an arrow leaving through it.
         p.setPen(QPen(QColor(90, 60, 30), 2));
         p.setBrush(QColor(205, 170, 110));
@@ -64,12 +64,12 @@ QIcon exitIcon()
         arrow.closeSubpath();
         p.drawPath(arrow);
     }));
-    return *icon;
+    return icon;
 }
 
 QIcon printIcon()
 {
-    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
+    static const QIcon icon(drawnIcon([](QPainter& p) {
         p.setPen(QPen(QColor(60, 60, 60), 1.5));
         // Paper going in, the body, paper coming out.
         p.setBrush(Qt::white);
@@ -85,12 +85,12 @@ QIcon printIcon()
         p.setBrush(QColor(0, 160, 0));
         p.drawEllipse(QPointF(26, 15), 1.5, 1.5);
     }));
-    return *icon;
+    return icon;
 }
 
 QIcon viewIcon()
 {
-    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
+    static const QIcon icon(drawnIcon([](QPainter& p) {
         // A page under a magnifying glass.
         p.setPen(QPen(QColor(90, 90, 90), 1.5));
         p.setBrush(Qt::white);
@@ -100,18 +100,18 @@ QIcon viewIcon()
             p.drawLine(QPointF(6, y), QPointF(17, y));
         magnifier(p, QPointF(19, 18), 6);
     }));
-    return *icon;
+    return icon;
 }
 
 QIcon findIcon()
 {
-    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) { magnifier(p, QPointF(13, 13), 8.5); }));
-    return *icon;
+    static const QIcon icon(drawnIcon([](QPainter& p) { magnifier(p, QPointF(13, 13), 8.5); }));
+    return icon;
 }
 
 QIcon detailsIcon()
 {
-    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
+    static const QIcon icon(drawnIcon([](QPainter& p) {
         // A card with labelled lines.
         p.setPen(QPen(QColor(90, 90, 90), 1.5));
         p.setBrush(QColor(255, 250, 225));
@@ -122,12 +122,12 @@ QIcon detailsIcon()
             p.drawLine(QPointF(13, y), QPointF(25, y));
         }
     }));
-    return *icon;
+    return icon;
 }
 
 QIcon chartIcon()
 {
-    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
+    static const QIcon icon(drawnIcon([](QPainter& p) {
         p.setPen(QPen(QColor(60, 60, 60), 1.5));
         p.drawLine(QPointF(3, 3), QPointF(3, 29));
         p.drawLine(QPointF(3, 29), QPointF(30, 29));
@@ -136,12 +136,12 @@ QIcon chartIcon()
         for (int i = 0; i < 3; ++i)
             p.fillRect(QRectF(7 + i * 8, 28 - heights[i], 6, heights[i]), colours[i]);
     }));
-    return *icon;
+    return icon;
 }
 
 QIcon saveIcon()
 {
-    static const QIcon* const icon = new QIcon(drawnIcon([](QPainter& p) {
+    static const QIcon icon(drawnIcon([](QPainter& p) {
         // A diskette: body, label and shutter.
         p.setPen(QPen(QColor(20, 40, 90), 1.5));
         p.setBrush(QColor(40, 80, 170));
@@ -152,7 +152,7 @@ QIcon saveIcon()
         p.drawRect(QRectF(10, 20, 12, 9));
         p.fillRect(QRectF(18, 22, 3, 5), QColor(40, 80, 170));
     }));
-    return *icon;
+    return icon;
 }
 
 } // namespace forms

@@ -12,6 +12,7 @@ QIcon drawnIcon(const std::function<void(QPainter&)>& draw);
 
 // The tool-bar buttons' pictures, drawn once per process: an icon drawn anew for every window
 // fills Qt's pixmap cache with copies under new keys, and a program kept open all day grows.
+// Each is a static object, not a pointer: the module may be unloaded, and its icons with it.
 QIcon exitIcon();
 QIcon printIcon();
 QIcon viewIcon();

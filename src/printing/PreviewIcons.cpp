@@ -27,32 +27,32 @@ void bar(QPainter& p, double x)
 
 QIcon firstPageIcon()
 {
-    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) {
+    static const QIcon icon(forms::drawnIcon([](QPainter& p) {
         bar(p, 6);
         triangle(p, 11, 25);
     }));
-    return *icon;
+    return icon;
 }
 
 QIcon priorPageIcon()
 {
-    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) { triangle(p, 9, 23); }));
-    return *icon;
+    static const QIcon icon(forms::drawnIcon([](QPainter& p) { triangle(p, 9, 23); }));
+    return icon;
 }
 
 QIcon nextPageIcon()
 {
-    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) { triangle(p, 23, 9); }));
-    return *icon;
+    static const QIcon icon(forms::drawnIcon([](QPainter& p) { triangle(p, 23, 9); }));
+    return icon;
 }
 
 QIcon lastPageIcon()
 {
-    static const QIcon* const icon = new QIcon(forms::drawnIcon([](QPainter& p) {
+    static const QIcon icon(forms::drawnIcon([](QPainter& p) {
         triangle(p, 21, 7);
         bar(p, 22);
     }));
-    return *icon;
+    return icon;
 }
 
 } // namespace printing
