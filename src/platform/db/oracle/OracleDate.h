@@ -20,7 +20,8 @@ void keepLocalTimeZoneLoaded();
 
 // Oracle format masks (DD, MM, YYYY, RR, YY, HH24, HH, MI, SS, MON, DY...) in both directions,
 // with the month and day names of a date language (AMERICAN when none is given).
-// formatDate returns a null QString for a mask it does not know.
+// formatDate returns a null QString for a mask it does not know, and throws DbError (ORA-03001)
+// for an element of Oracle's it does not write (DL, SP...).
 QString formatDate(const QDateTime& dt, const QString& oracleMask);
 QString formatDate(const QDateTime& dt, const QString& oracleMask, const DateLanguage& language);
 // Returns an invalid QDateTime when `text` does not fit the mask.
