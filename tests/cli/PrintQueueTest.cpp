@@ -39,7 +39,7 @@ protected:
     {
         queue = testsupport::PrintQueue::fromEnvironment();
         if (queue.name.isEmpty()) {
-            if (testsupport::PrintQueue::required())
+            if (testsupport::underCi())
                 FAIL() << "no print queue under CI: scripts/test starts one with scripts/print-queue";
             GTEST_SKIP() << "no print queue (scripts/print-queue start, then CUPS_SERVER, ZEPRA_PRINT_QUEUE and "
                             "ZEPRA_PRINT_OUT as it prints)";

@@ -8,6 +8,7 @@
 #include "support/WorkbookCells.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include "support/TestPaths.h"
 #include <gtest/gtest.h>
 
 using namespace printingtest;
@@ -112,7 +113,7 @@ TEST_F(MissingValuesTest, OpenpyxlReadsEveryNullAsAnEmptyCellAndEveryValueAsWrit
 TEST_F(MissingValuesTest, LibreOfficeCalcReadsEveryNullAsAnEmptyCell)
 {
     if (!testsupport::calcInstalled()) {
-        ASSERT_FALSE(testsupport::calcRequiredHere()) << "LibreOffice (soffice) is not installed: scripts/install-deps";
+        ASSERT_FALSE(testsupport::underCi()) << "LibreOffice (soffice) is not installed: scripts/install-deps";
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
     QString error;

@@ -10,6 +10,7 @@
 #include "support/WorkbookCells.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include "support/TestPaths.h"
 #include <gtest/gtest.h>
 
 using namespace printingtest;
@@ -230,7 +231,7 @@ TEST_F(ExportedTextsTest, TheExportWritesEveryStoredTextExactlyAndNamesTheCutOne
 TEST_F(ExportedTextsTest, LibreOfficeCalcReadsTheWrittenAndTheExportedTextsAsItCanHoldThem)
 {
     if (!testsupport::calcInstalled()) {
-        ASSERT_FALSE(testsupport::calcRequiredHere()) << "LibreOffice (soffice) is not installed: scripts/install-deps";
+        ASSERT_FALSE(testsupport::underCi()) << "LibreOffice (soffice) is not installed: scripts/install-deps";
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
     const QString written = file("hostil.xlsx");

@@ -32,7 +32,6 @@ PrintQueue PrintQueue::fromEnvironment()
     return queue;
 }
 
-bool PrintQueue::required() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
 
 QStringList PrintQueue::jobs() const
 {

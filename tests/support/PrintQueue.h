@@ -15,7 +15,6 @@ struct PrintQueue {
     QString folder;
 
     static PrintQueue fromEnvironment();
-    static bool required();   // CI=true
 
     // The PDFs the queue has written so far.
     QStringList jobs() const;

@@ -168,6 +168,5 @@ QStringList calcTexts(const QString& file, QString& error)
     return column;
 }
 
-bool calcRequiredHere() { return qgetenv("CI") == "true"; }
 
 } // namespace testsupport

@@ -22,10 +22,6 @@ QStringList workbookTexts(const QString& file, QString& error);
 // Whether LibreOffice (soffice) is installed.
 bool calcInstalled();
 
-// Whether LibreOffice must be here: under CI (CI=true) scripts/install-deps has installed it,
-// and a test that needs it fails instead of skipping.
-bool calcRequiredHere();
-
 // The first sheet of each workbook as LibreOffice Calc reads it, in one run of soffice (slow to
 // start: convert every file a test needs at once): converted headless to CSV (UTF-8), each
 // record a list of its fields, an empty cell an empty field. `error` as for workbookTexts.

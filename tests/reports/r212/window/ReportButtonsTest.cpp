@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 #include "support/PdfText.h"
 #include "support/PrintQueue.h"
+#include "support/TestPaths.h"
 #include "forms/NumEdit.h"
 #include "platform/report/DisplayList.h"
 #include "platform/report/viewer/Viewer.h"
@@ -322,7 +323,7 @@ TEST_F(ReportButtonsTest, ImprimeOnTheWindowAndThePreviewPrintsThroughThePrintQu
 {
     const testsupport::PrintQueue queue = testsupport::PrintQueue::fromEnvironment();
     if (queue.name.isEmpty()) {
-        if (testsupport::PrintQueue::required())
+        if (testsupport::underCi())
             FAIL() << "no print queue under CI: scripts/test starts one with scripts/print-queue";
         GTEST_SKIP() << "no print queue (scripts/print-queue start)";
     }
